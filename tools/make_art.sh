@@ -37,6 +37,7 @@ ACCENT='#5fd0ff'
 INK='#f2f6ff'
 
 # PNG intermediates must not carry timestamps, or the .ico changes every run.
+# shellcheck disable=SC2054  # the comma belongs to the ImageMagick define
 PNGOPT=(-strip -depth 8 -define png:exclude-chunks=date,time)
 
 # ---------------------------------------------------------------- icon ----
@@ -73,5 +74,337 @@ make_icon() {
         "${PNGOPT[@]}" "$ICODIR/launcher.ico"
 }
 
+# ---------------------------------------------------------- background ----
+
+W=835 H=400
+
+# Seeded noise, stars and ridge lines. Done in python so the result does not
+# depend on ImageMagick's thread count or its random generator.
+gen_noise() {
+    cat >"$TMP/gen.py" <<'PY'
+import random, sys
+out = sys.argv[1]
+W, H = 835, 400
+
+def pgm(name, w, h, data):
+    with open(f"{out}/{name}", "wb") as f:
+        f.write(b"P5 %d %d 255\n" % (w, h) + bytes(data))
+
+# Sky column: top to horizon, then the ground under the hills.
+stops = [(0, (3, 5, 12)), (120, (8, 13, 32)), (215, (22, 32, 64)),
+         (265, (52, 62, 100)), (300, (30, 38, 66)), (399, (8, 10, 20))]
+col = bytearray()
+for y in range(H):
+    for (y0, c0), (y1, c1) in zip(stops, stops[1:]):
+        if y0 <= y <= y1:
+            t = (y - y0) / (y1 - y0)
+            t = t * t * (3 - 2 * t)
+            col += bytes(round(a + (b - a) * t) for a, b in zip(c0, c1))
+            break
+with open(f"{out}/sky.ppm", "wb") as f:
+    f.write(b"P6 1 %d 255\n" % H + bytes(col))
+
+rng = random.Random(4041)
+
+# Stars, thinning out towards the horizon.
+stars = bytearray(W * H)
+def put(x, y, v):
+    if 0 <= x < W and 0 <= y < H:
+        i = y * W + x
+        stars[i] = max(stars[i], v)
+for _ in range(420):
+    x = rng.randrange(W)
+    y = int(250 * rng.random() ** 1.5)
+    v = int(70 + 185 * rng.random() ** 2.2 * (1 - y / 300))
+    put(x, y, v)
+    if rng.random() < 0.07:
+        v = min(255, v + 60)
+        put(x, y, v)
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            put(x + dx, y + dy, v // 2)
+pgm("stars.pgm", W, H, stars)
+
+# Film grain around mid grey.
+pgm("grain.pgm", W, H, (122 + (b % 13) for b in rng.randbytes(W * H)))
+
+# Value-noise octaves for the mist; upscaled smoothly by ImageMagick.
+for i, (w, h) in enumerate(((10, 5), (22, 11), (46, 22), (94, 45))):
+    pgm(f"cloud{i}.pgm", w, h, rng.randbytes(w * h))
+
+# Hill ridges by midpoint displacement.
+def ridge(name, base, amp, rough):
+    n = 128
+    ys = [0.0] * (n + 1)
+    ys[0], ys[n] = rng.uniform(-1, 1), rng.uniform(-1, 1)
+    step, scale = n, 1.0
+    while step > 1:
+        half = step // 2
+        for i in range(half, n, step):
+            ys[i] = (ys[i - half] + ys[i + half]) / 2 + rng.uniform(-1, 1) * scale
+        step, scale = half, scale * rough
+    lo, hi = min(ys), max(ys)
+    pts = [(-8 + i * (W + 16) / n, base - amp * (2 * (v - lo) / (hi - lo) - 1))
+           for i, v in enumerate(ys)]
+    pts += [(W + 8, H + 8), (-8, H + 8)]
+    with open(f"{out}/{name}", "w") as f:
+        f.write(" ".join(f"{x:.1f},{y:.1f}" for x, y in pts))
+ridge("ridge0.txt", 248, 38, 0.55)
+ridge("ridge1.txt", 292, 30, 0.52)
+ridge("ridge2.txt", 342, 22, 0.50)
+PY
+    python3 "$TMP/gen.py" "$TMP"
+}
+
+make_background() {
+    local t=$TMP
+    gen_noise
+
+    # Soft horizontal band masks for mist and for keeping stars off the horizon.
+    band() { # centre halfwidth out
+        "$IM" -size ${W}x${H} xc:black -fill white \
+            -draw "rectangle 0,$(($1 - $2)) $W,$(($1 + $2))" -blur 0x$(($2 / 2 + 1)) "$3"
+    }
+    band 250 34 "$t/band0.miff"
+    band 300 30 "$t/band1.miff"
+    band 120 60 "$t/band2.miff"
+    "$IM" -size ${W}x${H} xc:white -fill black -draw "rectangle 0,230 $W,$H" -blur 0x40 "$t/skymask.miff"
+
+    # Cloud texture: four octaves of smoothly upscaled value noise.
+    "$IM" \( "$t/cloud0.pgm" -filter Cubic -resize ${W}x${H}! \) \
+          \( "$t/cloud1.pgm" -filter Cubic -resize ${W}x${H}! \) \
+          \( "$t/cloud2.pgm" -filter Cubic -resize ${W}x${H}! \) \
+          \( "$t/cloud3.pgm" -filter Cubic -resize ${W}x${H}! \) \
+          -poly "0.45,1 0.28,1 0.17,1 0.10,1" -auto-level "$t/cloud.miff"
+
+    mistlayer() { # roll band colour opacity out
+        "$IM" "$t/cloud.miff" -roll "$1" -level 20%,100% "$2" -compose Multiply -composite \
+            -evaluate Multiply "$4" \
+            \( -size ${W}x${H} xc:"$3" \) +swap -alpha off -compose CopyOpacity -composite "$5"
+    }
+    mistlayer +0+0 "$t/band0.miff" '#9fb4e6' 0.60 "$t/mist0.miff"
+    mistlayer +300+17 "$t/band1.miff" '#7489c0' 0.55 "$t/mist1.miff"
+    mistlayer +511+40 "$t/band2.miff" '#4a5a90' 0.22 "$t/mist2.miff"
+
+    # Moon: shaded disc, a few faint maria, wide halo.
+    "$IM" -size 36x36 radial-gradient:'#ffffff'-'#aab6d6' -roll -5-5 \
+        -fill '#c3cce4' -draw "circle 22,14 26,14 circle 12,22 15,22 circle 23,25 25,25" -blur 0x1.2 \
+        \( -size 36x36 xc:black -fill white -draw "circle 17.5,17.5 17.5,0.5" \) \
+        -alpha off -compose CopyOpacity -composite "$t/moon.miff"
+
+    # Title: "QUORVEX" over a big "4" between two rules. Drawn on a padded
+    # block so the glow is not cut off at its edges.
+    local P=40 tw=570 th=270
+    local tx=$((30 - P)) ty=$((76 - P))
+    "$IM" -size ${tw}x${th} xc:black -font "$FONT_LATIN" -pointsize 76 -kerning 7 \
+        -fill white -gravity North -annotate +0+$((P + 4)) 'QUORVEX' "$t/t_word.miff"
+    "$IM" -size ${tw}x${th} xc:black -font "$FONT_LATIN" -pointsize 112 \
+        -fill white -gravity North -annotate +0+$((P + 82)) '4' "$t/t_four.miff"
+    local ry=$((P + 139))
+    "$IM" -size ${tw}x${th} xc:black -fill white \
+        -draw "rectangle $((P + 70)),$ry $((P + 200)),$((ry + 1)) rectangle $((P + 290)),$ry $((P + 420)),$((ry + 1))" \
+        -draw "translate $((P + 212)),${ry}.5 polygon -6,0 0,-6 6,0 0,6" \
+        -draw "translate $((P + 278)),${ry}.5 polygon -6,0 0,-6 6,0 0,6" \
+        \( -size ${tw}x${th} xc:black -sparse-color Barycentric "$((P + 60)),0 black $((P + 200)),0 white" \
+           \( +clone -flop \) -compose Darken -composite \) -compose Multiply -composite \
+        "$t/t_rule.miff"
+
+    # Brushed-metal fill for the word, icy fill for the 4.
+    "$IM" -size 1x$((P + 8)) xc:white -size 1x32 gradient:white-'#d6e4fa' \
+        -size 1x34 gradient:'#d6e4fa'-'#7d96c4' -size 1x$((th - P - 74)) xc:'#7d96c4' -append \
+        -scale ${tw}x${th}! "$t/t_word.miff" -alpha off -compose CopyOpacity -composite "$t/t_wordfill.miff"
+    "$IM" -size ${tw}x${th} xc: \
+        -sparse-color Barycentric "0,$((P + 92)) #e6f8ff 0,$((P + 172)) #3aa4e8" \
+        "$t/t_four.miff" -alpha off -compose CopyOpacity -composite "$t/t_fourfill.miff"
+    "$IM" -size ${tw}x${th} xc:"$ACCENT" "$t/t_rule.miff" -alpha off -compose CopyOpacity -composite \
+        "$t/t_rulefill.miff"
+    "$IM" "$t/t_word.miff" "$t/t_four.miff" -compose Lighten -composite "$t/t_all.miff"
+    # Light bevel from the top left so the letters read as cast metal.
+    "$IM" "$t/t_all.miff" -blur 0x2.2 -shade 135x40 -auto-level -level 15%,100% "$t/t_bevel.miff"
+    for f in t_wordfill t_fourfill; do
+        "$IM" "$t/$f.miff" \( +clone -alpha extract \) \
+            \( "$t/$f.miff" -alpha off "$t/t_bevel.miff" -compose Overlay -composite \) \
+            +swap -delete 0 -alpha off -compose CopyOpacity -composite "$t/$f.miff"
+    done
+    "$IM" -size ${tw}x${th} xc:'#03060f' \
+        \( "$t/t_all.miff" -morphology Dilate Disk:2.5 -blur 0x0.7 \) \
+        -alpha off -compose CopyOpacity -composite "$t/t_outline.miff"
+    # Premultiplied onto black so Screen leaves everything else alone.
+    "$IM" -size ${tw}x${th} xc:"$ACCENT" \
+        \( "$t/t_all.miff" "$t/t_rule.miff" -compose Lighten -composite \
+           -morphology Dilate Disk:3 -blur 0x14 -evaluate Multiply 0.75 \) \
+        -compose Multiply -composite "$t/t_glow.miff"
+    "$IM" -size ${tw}x${th} xc:black \
+        \( "$t/t_all.miff" -blur 0x6 -evaluate Multiply 0.8 \) \
+        -alpha off -compose CopyOpacity -composite "$t/t_shadow.miff"
+
+    # Right column under the buttons: darker, with a faint accent edge.
+    local cx=540
+    "$IM" -size ${W}x${H} xc:black \
+        -sparse-color Barycentric "$((cx - 14)),0 black $((cx + 2)),0 white" -evaluate Multiply 0.55 \
+        "$t/col_mask.miff"
+    "$IM" -size 1x${H} xc: -sparse-color Barycentric "0,0 black 0,$((H / 2)) white" \
+        \( +clone -flip \) -compose Darken -composite -evaluate Multiply 0.45 "$t/edge.miff"
+
+    # Vignette: 1 in the middle, down to ~0.35 in the corners.
+    "$IM" -size 900x900 radial-gradient:white-black -resize ${W}x${H}! \
+        -evaluate Pow 0.55 +level 35%,100% "$t/vig.miff"
+
+    "$IM" "$t/sky.ppm" -scale ${W}x${H}! \
+        \( -size 700x700 radial-gradient:'#3a4a80'-black -resize 900x420! \
+           -gravity North -crop ${W}x${H}+0+0 +repage -roll +0+70 \) \
+        -gravity NorthWest -compose Screen -composite \
+        \( "$t/stars.pgm" "$t/skymask.miff" -compose Multiply -composite -blur 0x0.3 \) \
+        -compose Screen -composite \
+        \( -size 300x300 radial-gradient:'#4a5c94'-black -evaluate Pow 1.6 \) \
+        -geometry +322-88 -compose Screen -composite \
+        "$t/moon.miff" -geometry +454+44 -compose Over -composite \
+        -geometry +0+0 "$t/mist2.miff" -compose Over -composite \
+        -fill '#1a2444' -draw "polygon $(cat "$t/ridge0.txt")" \
+        "$t/mist0.miff" -compose Over -composite \
+        -fill '#0e1530' -draw "polygon $(cat "$t/ridge1.txt")" \
+        "$t/mist1.miff" -compose Over -composite \
+        -fill '#05080f' -draw "polygon $(cat "$t/ridge2.txt")" \
+        "$t/grain.pgm" -compose Overlay -composite \
+        "$t/vig.miff" -compose Multiply -composite \
+        "$t/t_shadow.miff" -geometry +$((tx + 4))+$((ty + 4)) -compose Over -composite \
+        "$t/t_glow.miff" -geometry ${tx}+${ty} -compose Screen -composite \
+        "$t/t_outline.miff" -geometry ${tx}+${ty} -compose Over -composite \
+        "$t/t_wordfill.miff" -geometry ${tx}+${ty} -compose Over -composite \
+        "$t/t_fourfill.miff" -geometry ${tx}+${ty} -compose Over -composite \
+        "$t/t_rulefill.miff" -geometry ${tx}+${ty} -compose Over -composite \
+        -geometry +0+0 \
+        \( -size ${W}x${H} xc:'#03050b' "$t/col_mask.miff" -alpha off -compose CopyOpacity -composite \) \
+        -compose Over -composite \
+        \( -size 1x${H} xc:"$ACCENT" "$t/edge.miff" -alpha off -compose CopyOpacity -composite \) \
+        -geometry +${cx}+0 -compose Over -composite \
+        -alpha off "$t/panel.miff"
+}
+
+# ------------------------------------------------------------- buttons ----
+
+BW=250 BH=44 BX=560
+BY=(25 75 125 175)      # play, options, support, exit
+BASE_LATIN=16 BASE_CJK=19
+MAXW=196                # leaves room for the hover markers
+
+# Vertical offset that centres a capital's ink (not the font's line box)
+# in the button, so rows with and without accents sit on the same line.
+centre_dy() { # font size ref-glyph
+    local bb y h
+    bb=$("$IM" -size ${BW}x${BH} xc:black -font "$1" -pointsize "$2" -fill white \
+        -gravity center -annotate +0+0 "$3" -format '%@' info:)
+    h=${bb#*x}; h=${h%%+*}
+    y=${bb##*+}
+    echo $(( (BH - h) / 2 - y ))
+}
+
+# Pick a size at which the label fits, shrinking only the long ones.
+fit_size() { # font size kerning text
+    local size=$2 w
+    while :; do
+        w=$("$IM" -font "$1" -pointsize "$size" -kerning "$3" label:"$4" -trim -format '%w' info:)
+        [ "$w" -le "$MAXW" ] || [ "$size" -le 11 ] || { size=$((size - 1)); continue; }
+        echo "$size"; return
+    done
+}
+
+make_button() { # id slot(0-3) hover(0/1) script(L/C) text
+    local id=$1 y=${BY[$2]} hover=$3 text=$5 t=$TMP
+    local font=$FONT_LATIN size=$BASE_LATIN kern=2 ref=H
+    if [ "$4" = C ]; then
+        font=$FONT_CJK size=$BASE_CJK kern=3 ref=中
+    fi
+    size=$(fit_size "$font" "$size" "$kern" "$text")
+    local dy; dy=$(centre_dy "$font" "$size" "$ref")
+    local g; g=$(printf '%+d' "$dy")
+
+    local plate_top plate_bot plate_op border label glow
+    if [ "$hover" = 1 ]; then
+        plate_top='#33639c' plate_bot='#142a52' plate_op=0.95 border=$ACCENT label='#ffffff' glow=0.85
+    else
+        plate_top='#1c2742' plate_bot='#0a1020' plate_op=0.88 border='#3a4b72' label='#cdd7ea' glow=0
+    fi
+
+    local r=5 x1=$((BW - 1)) y1=$((BH - 1))
+    local shape="roundrectangle 0,0 $x1,$y1 $r,$r"
+    local inner=()
+    [ "$hover" = 1 ] && inner=(
+        '(' -size ${BW}x${BH} xc:black -fill none -stroke "$ACCENT" -strokewidth 3 -draw "$shape"
+            -blur 0x4 -evaluate Multiply 0.8 ')' -compose Screen -composite )
+    "$IM" "$t/panel.miff" -crop "${BW}x${BH}+${BX}+${y}" +repage \
+        \( -size 1x${BH} gradient:"$plate_top"-"$plate_bot" -scale ${BW}x${BH}! \
+           \( -size ${BW}x${BH} xc:black -fill white -draw "$shape" -evaluate Multiply "$plate_op" \) \
+           -alpha off -compose CopyOpacity -composite \) -compose Over -composite \
+        "${inner[@]}" \
+        -fill none -stroke "$border" -strokewidth 1 -draw "roundrectangle 0.5,0.5 $x1.5,$y1.5 $r,$r" \
+        -stroke none -fill '#ffffff1c' -draw "rectangle $r,1 $((BW - r - 1)),1" \
+        -fill '#00000040' -draw "rectangle $r,$((BH - 2)) $((BW - r - 1)),$((BH - 2))" \
+        "$t/b_$id.miff"
+
+    if [ "$hover" = 1 ]; then
+        # Accent diamonds either side, and a soft glow behind the label.
+        local cy=$((BH / 2))
+        "$IM" "$t/b_$id.miff" -fill "$ACCENT" \
+            -draw "translate 16,$cy polygon -4,0 0,-4 4,0 0,4" \
+            -draw "translate $((BW - 17)),$cy polygon -4,0 0,-4 4,0 0,4" \
+            \( -size ${BW}x${BH} xc:black -font "$font" -pointsize "$size" -kerning "$kern" \
+               -fill "$ACCENT" -gravity center -annotate "+0$g" "$text" -blur 0x5 -evaluate Multiply "$glow" \) \
+            -compose Screen -composite "$t/b_$id.miff"
+    fi
+
+    "$IM" "$t/b_$id.miff" -font "$font" -pointsize "$size" -kerning "$kern" -gravity center \
+        -fill '#000000a0' -annotate "+0$(printf %+d $((dy + 1)))" "$text" \
+        -fill "$label" -annotate "+0$g" "$text" \
+        -alpha off -type TrueColor BMP3:"$BMPDIR/bmp$id.bmp"
+}
+
+# Per language row: script (L latin/cyrillic, C chinese), then
+# "id_normal id_hover label" for play, options, support, exit.
+BUTTONS="
+L 105 114 PLAY|259 119 OPTIONS|261 265 SUPPORT|107 116 EXIT
+L 316 320 JUGAR|315 319 OPCIONES|317 321 SOPORTE|314 318 SALIR
+L 276 280 JOUER|275 279 OPTIONS|277 281 ASSISTANCE|274 278 QUITTER
+L 284 288 SPIELEN|283 287 OPTIONEN|285 289 SUPPORT|282 286 BEENDEN
+L 348 352 GIOCA|347 351 OPZIONI|349 353 ASSISTENZA|346 350 ESCI
+L 292 296 GRAJ|291 295 OPCJE|293 297 POMOC|290 294 WYJŚCIE
+L 300 304 JOGAR|299 303 OPÇÕES|301 305 SUPORTE|298 302 SAIR
+L 308 312 ИГРАТЬ|307 311 НАСТРОЙКИ|309 313 ПОДДЕРЖКА|306 310 ВЫХОД
+C 356 360 开始游戏|355 359 选项|357 361 支持|354 358 退出
+"
+
+make_buttons() {
+    local line script cells slot n h text pids=() ids=() p
+    while IFS= read -r line; do
+        [ -n "$line" ] || continue
+        script=${line%% *}
+        IFS='|' read -ra cells <<<"${line#* }"
+        for slot in 0 1 2 3; do
+            read -r n h text <<<"${cells[$slot]}"
+            make_button "$n" "$slot" 0 "$script" "$text" & pids+=($!)
+            make_button "$h" "$slot" 1 "$script" "$text" & pids+=($!)
+            ids+=("$n" "$h")
+        done
+        for p in "${pids[@]}"; do wait "$p"; done
+        pids=()
+    done <<<"$BUTTONS"
+    BUTTON_IDS=("${ids[@]}")
+}
+
 make_icon
 [ "$WHAT" = icon ] && exit 0
+
+mkdir -p "$BMPDIR"
+make_background
+"$IM" "$TMP/panel.miff" -alpha off -type TrueColor BMP3:"$BMPDIR/bmp103.bmp"
+make_buttons
+
+# Resource script and the size list the resource test checks against.
+{
+    echo "// Generated by tools/make_art.sh"
+    for id in 103 $(printf '%s\n' "${BUTTON_IDS[@]}" | sort -n); do
+        echo "$id BITMAP \"bmp$id.bmp\""
+    done
+} >"$BMPDIR/bitmaps.rc"
+for id in 103 $(printf '%s\n' "${BUTTON_IDS[@]}" | sort -n); do
+    "$IM" "$BMPDIR/bmp$id.bmp" -format "$id %w %h\n" info:
+done >"$BMPDIR/bitmap_sizes.txt"
