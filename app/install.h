@@ -1,0 +1,14 @@
+#pragma once
+// The install folder's registration, and starting the game from it.
+#include <string>
+
+#include "platform/types.h"
+
+std::wstring InstallRegistryKey();
+// Runs the repair before it reports a missing registration.
+bool IsInstallRegistered();
+// Ends with a separator when read from the registry; ".\" when nothing can be read.
+std::wstring GetInstallPath();
+bool LaunchGame();
+void RepairInstallRegistration();
+void PlayGame(platform::WindowHandle owner);

@@ -1,0 +1,80 @@
+#include "app/startup.h"
+
+#include <cstring>
+#include <vector>
+
+#include "app/install.h"
+#include "app/main_panel.h"
+#include "app/uninstall.h"
+#include "app/user_folders.h"
+#include "platform/process.h"
+#include "platform/shell.h"
+#include "platform/ui.h"
+
+platform::ModuleHandle ModuleInstance = nullptr;
+std::wstring GameRegistryName;
+std::wstring GameExecutableName;
+std::wstring GameDisplayName;
+const std::wstring LauncherMutexName = L"Quorvex4LauncherMutex";
+const std::wstring LauncherFileName = L"Quorvex4Launcher.exe";
+platform::MutexHandle SingleInstanceMutex = nullptr;
+platform::WindowHandle MainWindow = nullptr;
+
+bool IsUninstallSwitch(const char* commandTail) {
+  return commandTail && *commandTail && std::strncmp(commandTail, "-uninstall", 12) == 0;
+}
+
+std::int64_t ReadFileVersion(const std::wstring& path) {
+  const std::uint32_t size = platform::FileVersionInfoSize(path);
+  if (size == 0) return 0;
+  std::vector<unsigned char> data(size);
+  if (!platform::FileVersionInfo(path, data)) return 0;
+  std::uint32_t mostSignificant = 0, leastSignificant = 0;
+  if (!platform::FileVersionRoot(data, mostSignificant, leastSignificant)) return 0;
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(mostSignificant) << 32) |
+                                   leastSignificant);
+}
+
+void HandOverToNewerLauncher() {
+  if (!IsInstallRegistered()) return;
+  const std::int64_t local = ReadFileVersion(LauncherFileName);
+  const std::wstring installed = GetInstallPath() + LauncherFileName;
+  if (local < ReadFileVersion(installed)) {
+    platform::ShellStart(nullptr, nullptr, installed, nullptr, nullptr, platform::kShowNormal);
+    platform::EndProcess(0);
+  }
+}
+
+bool CheckSingleInstance() {
+  SingleInstanceMutex = platform::CreateNamedMutex(LauncherMutexName);
+  if (platform::LastError() != platform::kErrorAlreadyExists) return false;
+  platform::ShowMessageBox(MainWindow, L"ERROR, already running!", L"ERROR",
+                           platform::kMessageBoxOk);
+  return true;
+}
+
+int LauncherMain(platform::ModuleHandle module, const char* commandTail, int showMode) {
+  (void)showMode;
+  ModuleInstance = module;
+  GameRegistryName = L"Quorvex4";
+  GameExecutableName = L"Quorvex4";
+  GameDisplayName = L"Quorvex 4";
+
+  HandOverToNewerLauncher();
+
+  if (IsUninstallSwitch(commandTail)) {
+    RunUninstallMode();
+    return 0;
+  }
+
+  // The folders come first so that a first start can copy the INI files into them.
+  if (IsInstallRegistered()) {
+    CreateUserFolders();
+  }
+
+  CreateMainPanel();
+
+  platform::QueuedMessage message;
+  while (platform::FetchMessage(message)) platform::TranslateAndDispatch(message);
+  return 0;
+}

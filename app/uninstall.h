@@ -1,0 +1,4 @@
+#pragma once
+// "-uninstall": removes the install registration, elevating when needed.
+
+void RunUninstallMode();

@@ -1,0 +1,9 @@
+#pragma once
+// Localised texts: number n of the block chosen by LanguageIndex.
+#include "platform/types.h"
+
+extern int LanguageIndex;
+
+// The shared buffer of 260 characters; the next call overwrites it.
+const wchar_t* LoadLocalString(int number);
+int LoadLocalStringInto(platform::ModuleHandle module, int number, wchar_t* buffer);

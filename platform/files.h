@@ -1,0 +1,21 @@
+#pragma once
+// Files and folders.
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFFu;
+constexpr std::uint32_t kAttributeReadOnly = 0x01;
+constexpr std::uint32_t kAttributeDirectory = 0x10;
+constexpr std::uint32_t kAttributeNormal = 0x80;
+
+bool PathExists(const std::wstring& path);
+// One level, default security; the parent must exist.
+bool CreateFolder(const std::wstring& path);
+// Copies over an existing target.
+bool CopyFileOver(const std::wstring& from, const std::wstring& to);
+std::uint32_t GetAttributes(const std::wstring& path);
+bool SetAttributes(const std::wstring& path, std::uint32_t attributes);
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+// Test-side controls of the stand-in platform. Feature code never includes this.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/shell.h"
+#include "platform/types.h"
+
+namespace host {
+
+// EndProcess unwinds to the test with this.
+struct ProcessExit {
+  unsigned code;
+};
+
+// A fresh stand-in: a new empty scratch root for files, an empty registry, no
+// recorded calls, administrator rights, a sound device, the elevation prompt accepted.
+void Reset();
+
+// Where a Windows path such as C:\Games\Q4\x lands on the host (relative paths are
+// taken from the simulated current folder).
+std::string HostPath(const std::wstring& windowsPath);
+std::string Root();
+void WriteFile(const std::wstring& windowsPath, const std::string& bytes);
+std::optional<std::string> ReadFile(const std::wstring& windowsPath);
+void MakeFolders(const std::wstring& windowsPath);
+
+void SetAdministrator(bool administrator);
+enum class Elevation { Accept, Decline, Fail };
+void SetElevation(Elevation outcome, std::uint32_t failureCode = 5);
+// Makes every start through the extended shell call fail with this code (0: succeed).
+void SetShellExFailure(std::uint32_t code);
+void SetKnownFolder(platform::KnownFolder folder, const std::wstring& path);
+void SetExecutablePath(const std::wstring& path);  // empty: the path cannot be read
+void SetCurrentFolderPath(const std::wstring& path);
+std::wstring CurrentFolderPath();
+void SetFileVersion(const std::wstring& path, std::uint64_t version);
+void SetMutexExists(bool exists);
+void SetSoundDevice(bool present);
+
+// Registry (local machine). Key paths are compared without regard to case.
+void SetRegistryString(const std::wstring& subKey, const std::wstring& name,
+                       const std::wstring& value);
+void AddRegistryKey(const std::wstring& subKey);
+bool RegistryKeyExists(const std::wstring& subKey);
+std::optional<std::wstring> RegistryString(const std::wstring& subKey, const std::wstring& name);
+// The size in bytes the last write of that value passed.
+std::uint32_t RegistryStringSize(const std::wstring& subKey, const std::wstring& name);
+// Opens with exactly this access mask fail with this error (0 clears).
+void SetRegistryOpenFailure(std::uint32_t access, long error);
+void SetRegistryReadFailure(long error);
+void SetHasDeleteKeyEx(bool present);
+
+struct StartedProgram {
+  bool extended;  // through the extended shell call
+  platform::WindowHandle owner;
+  std::wstring verb, file, parameters, folder;
+  int show;
+  std::wstring currentFolder;  // the launcher's current folder at the start
+};
+const std::vector<StartedProgram>& StartedPrograms();
+// How often the "runas" verb was used, whatever the outcome.
+int ElevationPrompts();
+
+struct ShownMessage {
+  platform::WindowHandle owner;
+  std::wstring text, caption;
+  unsigned flags;
+};
+const std::vector<ShownMessage>& ShownMessages();
+const std::vector<std::wstring>& DebugOutputPieces();
+std::wstring DebugOutputText();
+bool MutexCreated();
+bool MutexOpen();
+int ComBalance();  // initialisations minus uninitialisations
+
+bool QuitPosted();
+// The message loop found nothing to fetch: on Windows it would wait.
+bool LoopIdled();
+
+void SetStringResource(unsigned id, const std::wstring& text);
+void ClearStringResources();
+
+}  // namespace host

@@ -1,0 +1,188 @@
+// State, paths and the controls of the stand-in.
+#include <cstdlib>
+#include <cwctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/host/state.h"
+
+namespace fs = std::filesystem;
+
+namespace host::detail {
+
+State& S() {
+  static State state;
+  return state;
+}
+
+std::wstring Lower(const std::wstring& text) {
+  std::wstring out = text;
+  for (auto& c : out)
+    if (c >= L'A' && c <= L'Z') c = c - L'A' + L'a';
+  return out;
+}
+
+std::string Narrow(const std::wstring& text) {
+  std::string out;
+  for (wchar_t wc : text) {
+    auto c = static_cast<std::uint32_t>(wc);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::wstring Widen(const std::string& text) {
+  std::wstring out;
+  for (std::size_t i = 0; i < text.size();) {
+    auto b = static_cast<unsigned char>(text[i]);
+    std::uint32_t c = b;
+    int extra = 0;
+    if (b >= 0xF0) { c = b & 0x07; extra = 3; }
+    else if (b >= 0xE0) { c = b & 0x0F; extra = 2; }
+    else if (b >= 0xC0) { c = b & 0x1F; extra = 1; }
+    ++i;
+    for (int k = 0; k < extra && i < text.size(); ++k, ++i)
+      c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    out += static_cast<wchar_t>(c);
+  }
+  return out;
+}
+
+std::wstring AbsoluteWindowsPath(const std::wstring& path) {
+  std::wstring p = path;
+  for (auto& c : p)
+    if (c == L'/') c = L'\\';
+  std::wstring full;
+  if (p.size() >= 2 && p[1] == L':') {
+    full = p;
+  } else if (!p.empty() && p[0] == L'\\') {
+    full = S().currentFolder.substr(0, 2) + p;
+  } else {
+    full = S().currentFolder + L"\\" + p;
+  }
+  // Split into drive and components, dropping "." and resolving "..".
+  std::wstring drive = full.substr(0, 2);
+  drive[0] = static_cast<wchar_t>(std::towupper(drive[0]));
+  std::vector<std::wstring> parts;
+  std::wstring part;
+  bool trailing = !full.empty() && full.back() == L'\\';
+  for (std::size_t i = 2; i <= full.size(); ++i) {
+    if (i == full.size() || full[i] == L'\\') {
+      if (part == L"..") {
+        if (!parts.empty()) parts.pop_back();
+      } else if (!part.empty() && part != L".") {
+        parts.push_back(part);
+      }
+      part.clear();
+    } else {
+      part += full[i];
+    }
+  }
+  std::wstring out = drive;
+  for (const auto& piece : parts) out += L"\\" + piece;
+  if (parts.empty() || trailing) out += L"\\";
+  return out;
+}
+
+}  // namespace host::detail
+
+namespace host {
+using namespace detail;
+
+void Reset() {
+  static std::string previous;
+  if (!previous.empty()) {
+    std::error_code ignored;
+    fs::remove_all(previous, ignored);
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/q4host-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (!mkdtemp(buffer.data())) throw std::runtime_error("cannot make a scratch root");
+  S() = State{};
+  S().root = buffer.data();
+  previous = S().root;
+  MakeFolders(S().currentFolder);
+  MakeFolders(S().documents);
+  MakeFolders(S().localAppData);
+}
+
+std::string Root() { return S().root; }
+
+std::string HostPath(const std::wstring& windowsPath) {
+  std::wstring full = AbsoluteWindowsPath(windowsPath);
+  std::string out = S().root + "/" + Narrow(full.substr(0, 1));
+  std::string rest = Narrow(full.substr(2));
+  for (auto& c : rest)
+    if (c == '\\') c = '/';
+  return out + rest;
+}
+
+void WriteFile(const std::wstring& windowsPath, const std::string& bytes) {
+  fs::path target = HostPath(windowsPath);
+  fs::create_directories(target.parent_path());
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::optional<std::string> ReadFile(const std::wstring& windowsPath) {
+  std::ifstream in(HostPath(windowsPath), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void MakeFolders(const std::wstring& windowsPath) { fs::create_directories(HostPath(windowsPath)); }
+
+void SetAdministrator(bool administrator) { S().administrator = administrator; }
+void SetElevation(Elevation outcome, std::uint32_t failureCode) {
+  S().elevation = outcome;
+  S().elevationFailure = failureCode;
+}
+void SetShellExFailure(std::uint32_t code) { S().shellExFailure = code; }
+void SetKnownFolder(platform::KnownFolder folder, const std::wstring& path) {
+  (folder == platform::KnownFolder::Documents ? S().documents : S().localAppData) = path;
+}
+void SetExecutablePath(const std::wstring& path) { S().executable = path; }
+void SetCurrentFolderPath(const std::wstring& path) { S().currentFolder = path; }
+std::wstring CurrentFolderPath() { return S().currentFolder; }
+void SetFileVersion(const std::wstring& path, std::uint64_t version) {
+  S().versions[Lower(AbsoluteWindowsPath(path))] = version;
+}
+void SetMutexExists(bool exists) { S().mutexExists = exists; }
+void SetSoundDevice(bool present) { S().soundDevice = present; }
+
+const std::vector<StartedProgram>& StartedPrograms() { return S().started; }
+int ElevationPrompts() { return S().elevationPrompts; }
+const std::vector<ShownMessage>& ShownMessages() { return S().messages; }
+const std::vector<std::wstring>& DebugOutputPieces() { return S().debug; }
+std::wstring DebugOutputText() {
+  std::wstring all;
+  for (const auto& piece : S().debug) all += piece;
+  return all;
+}
+bool MutexCreated() { return S().mutexCreated; }
+bool MutexOpen() { return S().mutexOpen; }
+int ComBalance() { return S().comBalance; }
+bool QuitPosted() { return S().quitPosted; }
+bool LoopIdled() { return S().loopIdled; }
+
+}  // namespace host

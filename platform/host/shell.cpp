@@ -1,0 +1,60 @@
+// Started programs are recorded, not run. A plain start succeeds when the file exists
+// (documents with a scheme such as https: always do); the extended start follows the
+// scripted elevation outcome for "runas".
+#include "platform/shell.h"
+
+#include <filesystem>
+
+#include "platform/host/state.h"
+
+namespace {
+using namespace host::detail;
+
+std::wstring Text(const wchar_t* text) { return text ? text : L""; }
+
+void Record(bool extended, platform::WindowHandle owner, const wchar_t* verb,
+            const std::wstring& file, const wchar_t* parameters, const wchar_t* folder, int show) {
+  S().started.push_back(
+      {extended, owner, Text(verb), file, Text(parameters), Text(folder), show, S().currentFolder});
+}
+
+bool IsAddress(const std::wstring& file) { return file.find(L"://") != std::wstring::npos; }
+}  // namespace
+
+namespace platform {
+
+std::intptr_t ShellStart(WindowHandle owner, const wchar_t* verb, const std::wstring& file,
+                         const wchar_t* parameters, const wchar_t* folder, int show) {
+  if (!IsAddress(file) && !std::filesystem::is_regular_file(host::HostPath(file))) {
+    S().lastError = 2;
+    return 2;  // SE_ERR_FNF
+  }
+  Record(false, owner, verb, file, parameters, folder, show);
+  return 42;
+}
+
+bool ShellStartEx(WindowHandle owner, const wchar_t* verb, const std::wstring& file,
+                  const wchar_t* parameters, int show) {
+  if (verb && std::wstring(verb) == L"runas") {
+    ++S().elevationPrompts;
+    if (S().elevation == host::Elevation::Decline) {
+      S().lastError = kErrorCancelled;
+      return false;
+    }
+    if (S().elevation == host::Elevation::Fail) {
+      S().lastError = S().elevationFailure;
+      return false;
+    }
+  } else if (S().shellExFailure) {
+    S().lastError = S().shellExFailure;
+    return false;
+  }
+  Record(true, owner, verb, file, parameters, nullptr, show);
+  return true;
+}
+
+std::wstring KnownFolderPath(KnownFolder folder) {
+  return folder == KnownFolder::Documents ? S().documents : S().localAppData;
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#include <atomic>
+
+#include "platform/host/control.h"
+#include "platform/testenv.h"
+
+namespace testenv {
+
+void Fresh() { host::Reset(); }
+
+std::wstring ScratchFolder() {
+  static std::atomic<int> next{0};
+  const std::wstring folder = L"C:\\scratch\\case" + std::to_wstring(++next);
+  host::MakeFolders(folder);
+  return folder;
+}
+
+// The stand-in has no executables; it is told the version the real build carries.
+std::wstring LauncherPath() {
+  const std::wstring path = L"C:\\Launcher\\Quorvex4Launcher.exe";
+  host::WriteFile(path, "MZ");
+  host::SetFileVersion(path, ExpectedLauncherVersion());
+  return path;
+}
+
+std::uint64_t ExpectedLauncherVersion() {
+  return (std::uint64_t{LAUNCHER_VERSION_MAJOR} << 48) |
+         (std::uint64_t{LAUNCHER_VERSION_MINOR} << 32) |
+         (std::uint64_t{LAUNCHER_VERSION_PATCH} << 16) | std::uint64_t{LAUNCHER_VERSION_TWEAK};
+}
+
+void PutFile(const std::wstring& path, const std::string& bytes) { host::WriteFile(path, bytes); }
+
+bool IsHost() { return true; }
+
+}  // namespace testenv

@@ -1,0 +1,19 @@
+#pragma once
+// What a platform test needs of its surroundings; host/testenv and win32/testenv give it.
+#include <cstdint>
+#include <string>
+
+namespace testenv {
+
+// A fresh platform state where the build has one (the stand-in), else nothing.
+void Fresh();
+// A new empty folder for one case, as a Windows path without a trailing separator.
+std::wstring ScratchFolder();
+// The built launcher and the file version it must carry.
+std::wstring LauncherPath();
+std::uint64_t ExpectedLauncherVersion();
+// Creates a file with these bytes (Windows path).
+void PutFile(const std::wstring& path, const std::string& bytes);
+bool IsHost();
+
+}  // namespace testenv

@@ -1,0 +1,33 @@
+#include "platform/sound.h"
+
+#include <windows.h>
+#include <objbase.h>
+#include <mmsystem.h>
+#include <dsound.h>
+
+namespace platform {
+
+long ComInitialize() { return CoInitialize(nullptr); }
+
+void ComUninitialize() { CoUninitialize(); }
+
+namespace {
+// DirectSoundCreate, taken by ordinal so no DirectSound import library is needed.
+using CreateFunction = HRESULT(WINAPI*)(const GUID*, void**, void*);
+}  // namespace
+
+long CreateDefaultSoundDevice(void** device) {
+  *device = nullptr;
+  HMODULE library = LoadLibraryW(L"dsound.dll");
+  if (!library) return E_FAIL;
+  auto create = reinterpret_cast<CreateFunction>(
+      reinterpret_cast<void*>(GetProcAddress(library, MAKEINTRESOURCEA(11))));
+  if (!create) return E_FAIL;
+  return create(nullptr, device, nullptr);
+}
+
+void ReleaseSoundDevice(void* device) {
+  if (device) static_cast<IDirectSound*>(device)->Release();
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/testenv.h"
+
+namespace testenv {
+
+void Fresh() {}
+
+std::wstring ScratchFolder() {
+  static int next = 0;
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  // Process ids repeat between runs; the first name that is free is ours.
+  for (;;) {
+    std::wstring folder = std::wstring(temp) + L"q4platform-" +
+                          std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++next);
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+  }
+}
+
+// LAUNCHER_EXE is a host path; Wine shows the host's root as drive Z:.
+std::wstring LauncherPath() {
+  const char* exe = std::getenv("LAUNCHER_EXE");
+  std::wstring path = L"Z:";
+  for (const char* c = exe ? exe : ""; *c; ++c) path += *c == '/' ? L'\\' : wchar_t(*c);
+  return path;
+}
+
+std::uint64_t ExpectedLauncherVersion() {
+  return (std::uint64_t{LAUNCHER_VERSION_MAJOR} << 48) |
+         (std::uint64_t{LAUNCHER_VERSION_MINOR} << 32) |
+         (std::uint64_t{LAUNCHER_VERSION_PATCH} << 16) | std::uint64_t{LAUNCHER_VERSION_TWEAK};
+}
+
+void PutFile(const std::wstring& path, const std::string& bytes) {
+  FILE* out = _wfopen(path.c_str(), L"wb");
+  if (!out) return;
+  fwrite(bytes.data(), 1, bytes.size(), out);
+  fclose(out);
+}
+
+bool IsHost() { return false; }
+
+}  // namespace testenv

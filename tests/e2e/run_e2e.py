@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""End-to-end cases: the real launcher under Wine on the demo install.
+Usage: run_e2e.py BUILD_DIR CASE   (or --list)"""
+import shutil
+import sys
+import time
+
+from harness import Failure, Wine, wait_for
+
+CASES = {}
+
+
+def case(function):
+    CASES[function.__name__] = function
+    return function
+
+
+@case
+def startup_creates_folders_and_waits(wine):
+    wine.fresh_player()
+    install = wine.install_demo()
+    launcher = wine.start(install / "Quorvex4Launcher.exe")
+    wait_for(lambda: wine.my_games().is_dir() and wine.local_game_folder().is_dir(), 60,
+             "both player folders")
+    time.sleep(2)
+    if launcher.poll() is not None:
+        raise Failure(f"the launcher ended on its own with {launcher.returncode}")
+    wait_for(wine.post_quit, 20, "the launcher to take the quit request")
+    code = wine.wait_exit(launcher)
+    if code != 0:
+        raise Failure(f"exit code {code}")
+
+
+@case
+def uninstall_removes_the_key(wine):
+    wine.fresh_player()
+    install = wine.install_demo()
+    launcher = wine.start(install / "Quorvex4Launcher.exe", "-uninstall")
+    code = wine.wait_exit(launcher, 60)
+    if code != 0:
+        raise Failure(f"exit code {code}")
+    if wine.installed_path() is not None:
+        raise Failure("the install key is still there")
+    if wine.my_games().exists():
+        raise Failure("the uninstall mode touched the player's folders")
+
+
+@case
+def newer_installed_launcher_takes_over(wine):
+    wine.fresh_player()
+    install = wine.install_demo()
+    shutil.copy2(wine.build / "tests" / "doubles" / "newer" / "Quorvex4Launcher.exe", install)
+    runner = wine.drive_c / "Launcher"
+    shutil.rmtree(runner, ignore_errors=True)
+    runner.mkdir()
+    shutil.copy2(wine.build / "Quorvex4Launcher.exe", runner)
+    launcher = wine.start(runner / "Quorvex4Launcher.exe", "-uninstall",
+                          env={"Q4_GAME_SECONDS": "3"})
+    code = wine.wait_exit(launcher, 60)
+    if code != 0:
+        raise Failure(f"exit code {code}")
+    record = wait_for(lambda: (install / "started.txt").exists() and
+                      (install / "started.txt").read_text(encoding="utf-16-le", errors="replace"),
+                      30, "the newer launcher to start")
+    if "-uninstall" in record:
+        raise Failure(f"the newer launcher got parameters: {record!r}")
+    if wine.my_games().exists() or wine.local_game_folder().exists():
+        raise Failure("the older launcher touched the player's folders")
+    if wine.installed_path() is None:
+        raise Failure("the uninstall mode ran in the older launcher")
+
+
+@case
+def missing_registration_is_repaired_with_rights(wine):
+    wine.fresh_player()
+    install = wine.install_demo(register=False)
+    launcher = wine.start(install / "Quorvex4Launcher.exe")
+    code = wine.wait_exit(launcher, 60)
+    if code != 0:
+        raise Failure(f"exit code {code}")
+    value = wait_for(wine.installed_path, 20, "the repaired registration")
+    if value != "C:\\Games\\Quorvex4\\":
+        raise Failure(f"Installed Path is {value!r}")
+    # The restarted copy finds the registration and starts normally.
+    wait_for(lambda: wine.my_games().is_dir(), 60, "the restarted launcher's folders")
+    wait_for(wine.post_quit, 20, "the restarted launcher to take the quit request")
+    wait_for(lambda: not wine.running("Quorvex4Launcher.exe"), 30, "the restarted launcher to end")
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(CASES))
+        return 0
+    build, name = sys.argv[1], sys.argv[2]
+    try:
+        with Wine(build) as wine:
+            CASES[name](wine)
+    except Failure as failure:
+        print(f"FAILED {name}: {failure}")
+        return 1
+    print(f"passed {name}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

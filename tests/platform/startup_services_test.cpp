@@ -1,0 +1,121 @@
+// Services of the start-up spine, the same cases on the stand-in and on Windows.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/registry.h"
+#include "platform/shell.h"
+#include "platform/testenv.h"
+
+namespace {
+
+class StartupServices : public ::testing::Test {
+ protected:
+  void SetUp() override { testenv::Fresh(); }
+};
+
+TEST_F(StartupServices, KnownFoldersAreAbsoluteWithoutTrailingSeparator) {
+  for (auto which : {platform::KnownFolder::Documents, platform::KnownFolder::LocalAppData}) {
+    const std::wstring path = platform::KnownFolderPath(which);
+    ASSERT_GE(path.size(), 3u);
+    EXPECT_EQ(path[1], L':');
+    EXPECT_NE(path.back(), L'\\');
+    EXPECT_TRUE(platform::PathExists(path));
+  }
+  EXPECT_NE(platform::KnownFolderPath(platform::KnownFolder::Documents),
+            platform::KnownFolderPath(platform::KnownFolder::LocalAppData));
+}
+
+TEST_F(StartupServices, CreateFolderMakesOneLevelOnly) {
+  const std::wstring base = testenv::ScratchFolder();
+  EXPECT_FALSE(platform::CreateFolder(base + L"\\a\\b"));
+  EXPECT_FALSE(platform::PathExists(base + L"\\a"));
+  EXPECT_TRUE(platform::CreateFolder(base + L"\\a"));
+  EXPECT_FALSE(platform::CreateFolder(base + L"\\a"));  // already there
+  EXPECT_TRUE(platform::CreateFolder(base + L"\\a\\b\\"));  // a trailing separator is fine
+  EXPECT_EQ(platform::GetAttributes(base + L"\\a\\b") & platform::kAttributeDirectory,
+            platform::kAttributeDirectory);
+}
+
+TEST_F(StartupServices, CurrentFolderFollowsChangesAndRespectsBufferSize) {
+  const std::wstring before = platform::CurrentFolder(260);
+  ASSERT_FALSE(before.empty());
+  const std::wstring base = testenv::ScratchFolder();
+  ASSERT_TRUE(platform::ChangeCurrentFolder(base + L"\\"));
+  EXPECT_EQ(platform::CurrentFolder(260), base);
+  EXPECT_EQ(platform::CurrentFolder(static_cast<std::uint32_t>(base.size())), L"");
+  EXPECT_FALSE(platform::ChangeCurrentFolder(base + L"\\missing"));
+  EXPECT_EQ(platform::CurrentFolder(260), base);
+  platform::ChangeCurrentFolder(before);
+}
+
+TEST_F(StartupServices, LauncherCarriesTheProjectFileVersion) {
+  const std::wstring launcher = testenv::LauncherPath();
+  const std::uint32_t size = platform::FileVersionInfoSize(launcher);
+  ASSERT_GT(size, 0u);
+  std::vector<unsigned char> data(size);
+  ASSERT_TRUE(platform::FileVersionInfo(launcher, data));
+  std::uint32_t high = 0, low = 0;
+  ASSERT_TRUE(platform::FileVersionRoot(data, high, low));
+  EXPECT_EQ((std::uint64_t{high} << 32) | low, testenv::ExpectedLauncherVersion());
+}
+
+TEST_F(StartupServices, FileWithoutVersionInformationHasSizeZero) {
+  const std::wstring file = testenv::ScratchFolder() + L"\\plain.txt";
+  testenv::PutFile(file, "no version here");
+  EXPECT_EQ(platform::FileVersionInfoSize(file), 0u);
+  EXPECT_EQ(platform::FileVersionInfoSize(testenv::ScratchFolder() + L"\\missing.exe"), 0u);
+}
+
+TEST_F(StartupServices, RegistryKeyInTheExplicit32BitPathAcrossViews) {
+  const std::wstring key = L"Software\\Wow6432Node\\Q4 Platform Test\\Case";
+  platform::KeyHandle handle = nullptr;
+  ASSERT_EQ(platform::RegistryCreate(key, platform::kKeyAllAccess, &handle), 0);
+  const std::wstring value = L"C:\\Games\\Q4\\";
+  EXPECT_EQ(platform::RegistrySetString(handle, L"Installed Path", value.c_str(),
+                                        static_cast<std::uint32_t>((value.size() + 1) * 2)),
+            0);
+  platform::RegistryClose(handle);
+
+  for (std::uint32_t access : {platform::kKeyQueryValue,
+                               platform::kKeyQueryValue | platform::kKeyView64}) {
+    SCOPED_TRACE(access);
+    ASSERT_EQ(platform::RegistryOpen(key, access, &handle), 0);
+    EXPECT_EQ(platform::RegistryValueExists(handle, L"installed path"), 0);
+    EXPECT_NE(platform::RegistryValueExists(handle, L"Other"), 0);
+    wchar_t buffer[260];
+    ASSERT_EQ(platform::RegistryReadString(handle, L"Installed Path", buffer, 260), 0);
+    EXPECT_EQ(std::wstring(buffer), value);
+    wchar_t small[4];
+    EXPECT_EQ(platform::RegistryReadString(handle, L"Installed Path", small, 4), 234);
+    platform::RegistryClose(handle);
+  }
+
+  EXPECT_TRUE(platform::RegistryHasDeleteKeyEx());
+  // A key with a subkey cannot be deleted.
+  ASSERT_EQ(platform::RegistryCreate(key + L"\\Sub", platform::kKeyAllAccess, &handle), 0);
+  platform::RegistryClose(handle);
+  EXPECT_NE(platform::RegistryDeleteKeyEx(key, platform::kKeyView32), 0);
+  EXPECT_EQ(platform::RegistryDeleteKeyEx(key + L"\\Sub", platform::kKeyView32), 0);
+  EXPECT_EQ(platform::RegistryDeleteKeyEx(key, platform::kKeyView32), 0);
+  EXPECT_NE(platform::RegistryOpen(key, platform::kKeyQueryValue, &handle), 0);
+  EXPECT_EQ(platform::RegistryDeleteKey(L"Software\\Wow6432Node\\Q4 Platform Test"), 0);
+}
+
+TEST_F(StartupServices, SecondMutexOfTheSameNameReportsThatItExisted) {
+  const std::wstring name = L"Q4PlatformTestMutex";
+  platform::MutexHandle first = platform::CreateNamedMutex(name);
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(platform::LastError(), platform::kErrorAlreadyExists);
+  if (!testenv::IsHost()) {
+    platform::MutexHandle second = platform::CreateNamedMutex(name);
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(platform::LastError(), platform::kErrorAlreadyExists);
+    platform::CloseMutex(second);
+  }
+  platform::CloseMutex(first);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// A fresh stand-in and fresh process-wide state for every unit test.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/install.h"
+#include "app/startup.h"
+#include "locale/strings.h"
+#include "platform/host/control.h"
+
+class LauncherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::Reset();
+    host::ClearStringResources();
+    ModuleInstance = nullptr;
+    GameRegistryName = L"Quorvex4";
+    GameExecutableName = L"Quorvex4";
+    GameDisplayName = L"Quorvex 4";
+    SingleInstanceMutex = nullptr;
+    MainWindow = nullptr;
+    LanguageIndex = 0;
+  }
+
+  static std::wstring Key() { return L"Software\\Wow6432Node\\Veldmoor Softworks\\Quorvex4"; }
+
+  // Registers an install folder that exists in the stand-in.
+  static void RegisterInstall(const std::wstring& folder = L"C:\\Games\\Q4\\") {
+    host::MakeFolders(folder);
+    host::SetRegistryString(Key(), L"Installed Path", folder);
+  }
+
+  // Runs code that may end the process; returns the exit code or -1 when it returned.
+  template <typename F>
+  static int ExitCodeOf(F&& body) {
+    try {
+      body();
+    } catch (const host::ProcessExit& exit) {
+      return static_cast<int>(exit.code);
+    }
+    return -1;
+  }
+};

@@ -1,0 +1,203 @@
+#include "app/install.h"
+
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/registry.h"
+#include "tests/unit/fixture.h"
+
+namespace {
+
+using Install = LauncherTest;
+
+TEST_F(Install, RegisteredWhenTheValueExistsUnderEitherOpen) {
+  RegisterInstall();
+  EXPECT_TRUE(IsInstallRegistered());
+  host::SetRegistryOpenFailure(platform::kKeyQueryValue, 2);
+  EXPECT_TRUE(IsInstallRegistered());  // through the 64-bit-view flag
+  EXPECT_EQ(GetInstallPath(), L"C:\\Games\\Q4\\");
+  EXPECT_TRUE(host::ShownMessages().empty());
+  EXPECT_TRUE(host::StartedPrograms().empty());
+}
+
+TEST_F(Install, KeyWithoutTheValueIsNotRegisteredAndRepairsEveryCall) {
+  host::AddRegistryKey(Key());
+  host::SetAdministrator(false);
+  host::SetElevation(host::Elevation::Decline);
+  EXPECT_FALSE(IsInstallRegistered());
+  EXPECT_FALSE(IsInstallRegistered());
+  EXPECT_EQ(host::ElevationPrompts(), 2);
+  EXPECT_EQ(GetInstallPath(), L".\\");
+  EXPECT_EQ(host::ElevationPrompts(), 3);
+  EXPECT_TRUE(host::ShownMessages().empty());  // a declined prompt is silent
+}
+
+TEST_F(Install, ReadFailureAfterThePlainOpenIsReported) {
+  RegisterInstall();
+  host::SetRegistryReadFailure(234);
+  EXPECT_EQ(GetInstallPath(), L".\\");
+  ASSERT_EQ(host::ShownMessages().size(), 1u);
+  EXPECT_EQ(host::ShownMessages()[0].text, L"Error! Failed to read install path! Error = 234");
+  EXPECT_EQ(host::ShownMessages()[0].caption, L"Error");
+}
+
+TEST_F(Install, ReadFailureAfterThe64BitOpenIsSilent) {
+  RegisterInstall();
+  host::SetRegistryOpenFailure(platform::kKeyQueryValue, 2);
+  host::SetRegistryReadFailure(234);
+  EXPECT_EQ(GetInstallPath(), L".\\");
+  EXPECT_TRUE(host::ShownMessages().empty());
+}
+
+TEST_F(Install, TooLongValueReadsAsFailure) {
+  RegisterInstall();
+  host::SetRegistryString(Key(), L"Installed Path", L"C:\\" + std::wstring(300, L'x') + L"\\");
+  EXPECT_EQ(GetInstallPath(), L".\\");
+  ASSERT_EQ(host::ShownMessages().size(), 1u);
+  EXPECT_EQ(host::ShownMessages()[0].text, L"Error! Failed to read install path! Error = 234");
+}
+
+TEST_F(Install, RepairWithAdministratorRightsWritesTheCurrentFolderAndRestarts) {
+  SingleInstanceMutex = platform::CreateNamedMutex(LauncherMutexName);
+  host::SetCurrentFolderPath(L"C:\\Games\\Q4");
+  EXPECT_EQ(ExitCodeOf([] { IsInstallRegistered(); }), 0);
+  EXPECT_EQ(host::RegistryString(Key(), L"Installed Path"), L"C:\\Games\\Q4\\");
+  EXPECT_EQ(host::RegistryStringSize(Key(), L"Installed Path"), (12u + 1u) * 2u);
+  EXPECT_FALSE(host::MutexOpen());
+  ASSERT_EQ(host::StartedPrograms().size(), 1u);
+  const auto& restart = host::StartedPrograms()[0];
+  EXPECT_TRUE(restart.extended);
+  EXPECT_EQ(restart.verb, L"");
+  EXPECT_EQ(restart.file, L"C:\\Launcher\\Quorvex4Launcher.exe");
+  EXPECT_EQ(restart.parameters, L"");
+  EXPECT_EQ(restart.show, 1);
+  EXPECT_TRUE(host::ShownMessages().empty());
+}
+
+// Outcomes of the repair: rights, prompt, exit code (-1: returned), message
+struct RepairCase {
+  const char* name;
+  bool administrator;
+  host::Elevation elevation;
+  std::uint32_t shellExFailure;
+  bool executableKnown;
+  int exitCode;
+  const wchar_t* message;
+};
+
+class Repair : public LauncherTest, public ::testing::WithParamInterface<RepairCase> {};
+
+TEST_P(Repair, Outcome) {
+  const RepairCase& c = GetParam();
+  host::SetAdministrator(c.administrator);
+  host::SetElevation(c.elevation, 1155);
+  host::SetShellExFailure(c.shellExFailure);
+  if (!c.executableKnown) host::SetExecutablePath(L"");
+  EXPECT_EQ(ExitCodeOf([] { RepairInstallRegistration(); }), c.exitCode);
+  if (c.message) {
+    ASSERT_EQ(host::ShownMessages().size(), 1u);
+    EXPECT_EQ(host::ShownMessages()[0].text, c.message);
+    EXPECT_EQ(host::ShownMessages()[0].caption, L"Error");
+  } else {
+    EXPECT_TRUE(host::ShownMessages().empty());
+  }
+  EXPECT_EQ(host::RegistryString(Key(), L"Installed Path").has_value(), c.administrator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Repair,
+    ::testing::Values(
+        RepairCase{"AdminRestarts", true, host::Elevation::Accept, 0, true, 0, nullptr},
+        RepairCase{"AdminRestartFails", true, host::Elevation::Accept, 5, true, 0,
+                   L"Error! ShellExecuteEx failed with code 5"},
+        RepairCase{"AdminWithoutOwnPath", true, host::Elevation::Accept, 0, false, -1, nullptr},
+        RepairCase{"ElevationAccepted", false, host::Elevation::Accept, 0, true, 0, nullptr},
+        RepairCase{"ElevationDeclined", false, host::Elevation::Decline, 0, true, -1, nullptr},
+        RepairCase{"ElevationFails", false, host::Elevation::Fail, 0, true, -1,
+                   L"Error! ShellExecuteEx failed with code 1155"},
+        RepairCase{"NoRightsNoOwnPath", false, host::Elevation::Accept, 0, false, -1, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Install, ElevatedRestartUsesRunasWithoutParameters) {
+  host::SetAdministrator(false);
+  EXPECT_EQ(ExitCodeOf([] { RepairInstallRegistration(); }), 0);
+  ASSERT_EQ(host::StartedPrograms().size(), 1u);
+  EXPECT_EQ(host::StartedPrograms()[0].verb, L"runas");
+  EXPECT_EQ(host::StartedPrograms()[0].parameters, L"");
+}
+
+// Which executables exist; which one starts (empty: none)
+class Launch : public LauncherTest,
+               public ::testing::WithParamInterface<
+                   std::tuple<bool, bool, const wchar_t*>> {};
+
+TEST_P(Launch, StartsTheGameElseTheBeta) {
+  const auto [game, beta, expected] = GetParam();
+  RegisterInstall();
+  if (game) host::WriteFile(L"C:\\Games\\Q4\\Quorvex4.exe", "MZ");
+  if (beta) host::WriteFile(L"C:\\Games\\Q4\\Quorvex4Beta.exe", "MZ");
+  EXPECT_EQ(LaunchGame(), *expected != L'\0');
+  EXPECT_EQ(host::CurrentFolderPath(), L"C:\\Games\\Q4");
+  EXPECT_EQ(host::DebugOutputText(), L"C:\\Games\\Q4");
+  if (*expected) {
+    ASSERT_EQ(host::StartedPrograms().size(), 1u);
+    const auto& started = host::StartedPrograms()[0];
+    EXPECT_EQ(started.file, expected);
+    EXPECT_EQ(started.currentFolder, L"C:\\Games\\Q4");
+    EXPECT_EQ(started.verb, L"");
+    EXPECT_EQ(started.folder, L"");
+    EXPECT_EQ(started.show, 1);
+  } else {
+    EXPECT_TRUE(host::StartedPrograms().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Executables, Launch,
+    ::testing::Values(std::make_tuple(true, true, L"C:\\Games\\Q4\\Quorvex4.exe"),
+                      std::make_tuple(true, false, L"C:\\Games\\Q4\\Quorvex4.exe"),
+                      std::make_tuple(false, true, L"C:\\Games\\Q4\\Quorvex4Beta.exe"),
+                      std::make_tuple(false, false, L"")));
+
+TEST_F(Install, PlayWithoutSoundDeviceOnlyShowsTheMessage) {
+  RegisterInstall();
+  host::WriteFile(L"C:\\Games\\Q4\\Quorvex4.exe", "MZ");
+  host::SetSoundDevice(false);
+  host::SetStringResource(10034, L"No sound device was found.");
+  int panel;
+  PlayGame(&panel);
+  ASSERT_EQ(host::ShownMessages().size(), 1u);
+  EXPECT_EQ(host::ShownMessages()[0].text, L"No sound device was found.");
+  EXPECT_EQ(host::ShownMessages()[0].caption, L"Error");
+  EXPECT_EQ(host::ShownMessages()[0].owner, &panel);
+  EXPECT_TRUE(host::StartedPrograms().empty());
+  EXPECT_FALSE(host::QuitPosted());
+  EXPECT_EQ(host::ComBalance(), 0);
+}
+
+TEST_F(Install, PlayStartsTheGameAndQuits) {
+  RegisterInstall();
+  host::WriteFile(L"C:\\Games\\Q4\\Quorvex4.exe", "MZ");
+  PlayGame(nullptr);
+  ASSERT_EQ(host::StartedPrograms().size(), 1u);
+  EXPECT_TRUE(host::QuitPosted());
+  EXPECT_EQ(host::ComBalance(), 0);
+}
+
+TEST_F(Install, PlayWithoutExecutablesRepairsFromTheInstallFolder) {
+  RegisterInstall();
+  // With rights the repair rewrites the value with the current folder, which the
+  // launch made the install folder, and restarts.
+  EXPECT_EQ(ExitCodeOf([] { PlayGame(nullptr); }), 0);
+  EXPECT_EQ(host::RegistryString(Key(), L"Installed Path"), L"C:\\Games\\Q4\\");
+  EXPECT_FALSE(host::QuitPosted());
+}
+
+TEST_F(Install, PlayUnregisteredAndDeclinedPromptsTwice) {
+  host::SetAdministrator(false);
+  host::SetElevation(host::Elevation::Decline);
+  PlayGame(nullptr);
+  EXPECT_EQ(host::ElevationPrompts(), 2);
+  EXPECT_FALSE(host::QuitPosted());
+}
+
+}  // namespace

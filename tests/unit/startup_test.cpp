@@ -1,0 +1,118 @@
+#include <tuple>
+
+#include "app/user_folders.h"
+#include "platform/files.h"
+#include "tests/unit/fixture.h"
+
+namespace {
+
+using Startup = LauncherTest;
+
+TEST_F(Startup, OnlyTheExactUninstallTailMatches) {
+  const std::pair<const char*, bool> cases[] = {
+      {"-uninstall", true},       {"-uninstall ", false},  {"-UNINSTALL", false},
+      {"-uninstall -x", false},   {"", false},             {nullptr, false},
+      {"-uninstal", false},       {" -uninstall", false},  {"-uninstallx", false},
+  };
+  for (const auto& [tail, expected] : cases) {
+    SCOPED_TRACE(tail ? tail : "(null)");
+    EXPECT_EQ(IsUninstallSwitch(tail), expected);
+  }
+}
+
+TEST_F(Startup, ReadFileVersionCombinesTheTwoWords) {
+  host::SetFileVersion(L"C:\\a.exe", 0x0001000200030004ull);
+  host::SetFileVersion(L"C:\\neg.exe", 0x8000000000000000ull);
+  EXPECT_EQ(ReadFileVersion(L"C:\\a.exe"), 0x0001000200030004ll);
+  EXPECT_LT(ReadFileVersion(L"C:\\neg.exe"), 0);  // signed, as compared
+  EXPECT_EQ(ReadFileVersion(L"C:\\none.exe"), 0);
+}
+
+// local version, installed version, whether the installed one takes over
+class HandOver : public LauncherTest,
+                 public ::testing::WithParamInterface<std::tuple<long long, long long, bool>> {};
+
+TEST_P(HandOver, ComparesSignedVersions) {
+  const auto [local, installed, takesOver] = GetParam();
+  RegisterInstall();
+  if (local) host::SetFileVersion(L"C:\\Launcher\\Quorvex4Launcher.exe", local);
+  host::WriteFile(L"C:\\Games\\Q4\\Quorvex4Launcher.exe", "MZ");
+  if (installed) host::SetFileVersion(L"C:\\Games\\Q4\\Quorvex4Launcher.exe", installed);
+  const int code = ExitCodeOf([] { HandOverToNewerLauncher(); });
+  if (takesOver) {
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(host::StartedPrograms().size(), 1u);
+    const auto& started = host::StartedPrograms()[0];
+    EXPECT_EQ(started.file, L"C:\\Games\\Q4\\Quorvex4Launcher.exe");
+    EXPECT_EQ(started.verb, L"");
+    EXPECT_EQ(started.parameters, L"");
+    EXPECT_EQ(started.show, 1);
+  } else {
+    EXPECT_EQ(code, -1);
+    EXPECT_TRUE(host::StartedPrograms().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, HandOver,
+    ::testing::Values(std::make_tuple(0x0001000000000000ll, 0x0001000000000001ll, true),
+                      std::make_tuple(0x0001000000000001ll, 0x0001000000000001ll, false),
+                      std::make_tuple(0x0002000000000000ll, 0x0001000000000000ll, false),
+                      std::make_tuple(0ll, 0x0000000000000001ll, true),   // no local info
+                      std::make_tuple(0x0001000000000000ll, 0ll, false),  // no installed info
+                      // the top bit makes a version negative, so it never wins
+                      std::make_tuple(0x0001000000000000ll, (long long)0x8001000000000000ull,
+                                      false)));
+
+TEST_F(Startup, HandOverEndsWithZeroEvenWhenTheStartFails) {
+  RegisterInstall();
+  host::SetFileVersion(L"C:\\Games\\Q4\\Quorvex4Launcher.exe", 5);
+  // No file there: the shell cannot start it.
+  EXPECT_EQ(ExitCodeOf([] { HandOverToNewerLauncher(); }), 0);
+  EXPECT_TRUE(host::StartedPrograms().empty());
+}
+
+TEST_F(Startup, NewerInstalledLauncherTakesOverBeforeAnyFolderOrUninstall) {
+  RegisterInstall();
+  host::WriteFile(L"C:\\Games\\Q4\\Quorvex4Launcher.exe", "MZ");
+  host::SetFileVersion(L"C:\\Games\\Q4\\Quorvex4Launcher.exe", 0x0002000000000000ll);
+  host::SetFileVersion(L"C:\\Launcher\\Quorvex4Launcher.exe", 0x0001000000000000ll);
+  EXPECT_EQ(ExitCodeOf([] { LauncherMain(nullptr, "-uninstall", 1); }), 0);
+  ASSERT_EQ(host::StartedPrograms().size(), 1u);
+  EXPECT_EQ(host::StartedPrograms()[0].parameters, L"");
+  EXPECT_TRUE(host::RegistryKeyExists(Key()));  // the uninstall mode did not run
+  EXPECT_FALSE(platform::PathExists(L"C:\\Users\\player\\Documents\\My Games"));
+}
+
+TEST_F(Startup, RegisteredStartCreatesTheFoldersAndWaitsInTheLoop) {
+  RegisterInstall();
+  EXPECT_EQ(LauncherMain(nullptr, "", 1), 0);
+  EXPECT_TRUE(platform::PathExists(L"C:\\Users\\player\\Documents\\My Games\\Quorvex4"));
+  EXPECT_TRUE(platform::PathExists(L"C:\\Users\\player\\AppData\\Local\\Quorvex4"));
+  EXPECT_TRUE(host::MutexCreated());
+  EXPECT_TRUE(host::LoopIdled());
+  EXPECT_FALSE(host::QuitPosted());
+  EXPECT_TRUE(host::ShownMessages().empty());
+}
+
+TEST_F(Startup, SecondInstanceShowsTheMessageAndQuits) {
+  RegisterInstall();
+  host::SetMutexExists(true);
+  EXPECT_EQ(LauncherMain(nullptr, "", 1), 0);
+  ASSERT_EQ(host::ShownMessages().size(), 1u);
+  EXPECT_EQ(host::ShownMessages()[0].text, L"ERROR, already running!");
+  EXPECT_EQ(host::ShownMessages()[0].caption, L"ERROR");
+  EXPECT_TRUE(host::QuitPosted());
+}
+
+TEST_F(Startup, DeclinedRepairSkipsTheFoldersAndAsksOncePerCheck) {
+  host::SetAdministrator(false);
+  host::SetElevation(host::Elevation::Decline);
+  EXPECT_EQ(LauncherMain(nullptr, "", 1), 0);
+  EXPECT_EQ(host::ElevationPrompts(), 2);  // in the hand-over and in the start-up check
+  EXPECT_TRUE(host::StartedPrograms().empty());
+  EXPECT_FALSE(platform::PathExists(L"C:\\Users\\player\\Documents\\My Games"));
+  EXPECT_TRUE(host::ShownMessages().empty());
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "app/uninstall.h"
+
+#include "tests/unit/fixture.h"
+
+namespace {
+
+struct UninstallCase {
+  const char* name;
+  bool administrator;
+  bool subkey;            // a key that cannot be deleted even with rights
+  bool hasDeleteKeyEx;
+  host::Elevation elevation;
+  int exitCode;           // -1: returned to the caller
+  bool keyRemains;
+  int prompts;
+  const wchar_t* message;
+};
+
+class Uninstall : public LauncherTest, public ::testing::WithParamInterface<UninstallCase> {};
+
+TEST_P(Uninstall, Outcome) {
+  const UninstallCase& c = GetParam();
+  RegisterInstall();
+  if (c.subkey) host::AddRegistryKey(Key() + L"\\Extra");
+  host::SetAdministrator(c.administrator);
+  host::SetHasDeleteKeyEx(c.hasDeleteKeyEx);
+  host::SetElevation(c.elevation, 1155);
+  EXPECT_EQ(ExitCodeOf([] { RunUninstallMode(); }), c.exitCode);
+  EXPECT_EQ(host::RegistryKeyExists(Key()), c.keyRemains);
+  EXPECT_TRUE(host::RegistryKeyExists(L"Software\\Wow6432Node\\Veldmoor Softworks"));
+  EXPECT_EQ(host::ElevationPrompts(), c.prompts);
+  if (c.message) {
+    ASSERT_EQ(host::ShownMessages().size(), 1u);
+    EXPECT_EQ(host::ShownMessages()[0].text, c.message);
+    EXPECT_EQ(host::ShownMessages()[0].owner, nullptr);
+  } else {
+    EXPECT_TRUE(host::ShownMessages().empty());
+  }
+  if (c.prompts && c.exitCode == 0) {
+    EXPECT_EQ(host::StartedPrograms().back().verb, L"runas");
+    EXPECT_EQ(host::StartedPrograms().back().parameters, L"-uninstall");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Uninstall,
+    ::testing::Values(
+        UninstallCase{"AdminDeletes", true, false, true, host::Elevation::Accept, -1, false, 0,
+                      nullptr},
+        UninstallCase{"AdminDeletesWithoutDeleteKeyEx", true, false, false,
+                      host::Elevation::Accept, -1, false, 0, nullptr},
+        UninstallCase{"NoRightsElevates", false, false, true, host::Elevation::Accept, 0, true, 1,
+                      nullptr},
+        UninstallCase{"NoRightsDeclined", false, false, true, host::Elevation::Decline, -1, true,
+                      1, nullptr},
+        UninstallCase{"NoRightsElevationFails", false, false, true, host::Elevation::Fail, -1,
+                      true, 1, L"error in UninstallGame! ShellExecute failed with code 1155!"},
+        // An elevated copy that still cannot delete must not restart itself again.
+        UninstallCase{"AdminKeyWithSubkeyEnds", true, true, true, host::Elevation::Accept, -1,
+                      true, 0, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LauncherTest, UninstallSwitchRemovesTheKeyAndEndsWithoutFolders) {
+  RegisterInstall();
+  EXPECT_EQ(LauncherMain(nullptr, "-uninstall", 1), 0);
+  EXPECT_FALSE(host::RegistryKeyExists(Key()));
+  EXPECT_FALSE(host::MutexCreated());
+  EXPECT_FALSE(host::LoopIdled());
+}
+
+TEST_F(LauncherTest, UninstallWithoutRegistrationAndRightsAsksOnceForTheRepair) {
+  host::SetAdministrator(false);
+  host::SetElevation(host::Elevation::Decline);
+  EXPECT_EQ(LauncherMain(nullptr, "-uninstall", 1), 0);
+  // hand-over check and the uninstall mode's own check, each with its repair
+  EXPECT_EQ(host::ElevationPrompts(), 2);
+  EXPECT_TRUE(host::ShownMessages().empty());
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+# Sourced by the Wine scripts: the scratch prefix under build/, the loader, quiet
+# output, and a virtual display when there is none.
+: "${LAUNCHER_ROOT:=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+export WINEPREFIX="${WINEPREFIX_OVERRIDE:-$LAUNCHER_ROOT/build/wineprefix}"
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+export WINEARCH=win64
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver64
+[ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver
+
+# Xvfb on a free display number, ended when the sourcing shell exits.
+wine_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  local n
+  for n in $(seq 90 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    WINE_XVFB_PID=$!
+    export DISPLAY=":$n"
+    local i
+    for i in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.1
+    done
+    trap 'wine_cleanup' EXIT
+    return 0
+  done
+  echo "no free X display" >&2
+  return 1
+}
+
+wine_cleanup() {
+  if [ -n "${WINE_XVFB_PID:-}" ]; then
+    "$WINESERVER" -k >/dev/null 2>&1 || true
+    kill "$WINE_XVFB_PID" 2>/dev/null || true
+    wait "$WINE_XVFB_PID" 2>/dev/null || true
+    WINE_XVFB_PID=
+  fi
+}
+
+# Makes the prefix once; its user folders become real folders inside it, so that
+# nothing the launcher writes lands in $HOME and two prefixes never share one.
+wine_prepare() {
+  wine_display || return 1
+  if [ ! -f "$WINEPREFIX/.launcher-ready" ]; then
+    mkdir -p "$WINEPREFIX"
+    timeout --kill-after=10 300 "$WINE" wineboot --init >/dev/null 2>&1
+    timeout 120 "$WINESERVER" -w
+    local profile link
+    for profile in "$WINEPREFIX"/drive_c/users/*; do
+      for link in "$profile"/* "$profile"/AppData/*; do
+        if [ -L "$link" ]; then
+          rm -f "$link"
+          mkdir -p "$link"
+        fi
+      done
+    done
+    touch "$WINEPREFIX/.launcher-ready"
+  fi
+}
