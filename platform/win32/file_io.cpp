@@ -56,6 +56,12 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
 }
 
 bool ReplaceFileContents(const std::wstring& path, const std::string& bytes) {
+  // A read-only file is the player's wish to keep it; Wine's move would not refuse.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   const std::size_t separator = path.find_last_of(L"\\/");
   const std::wstring folder = separator == std::wstring::npos ? L"." : path.substr(0, separator + 1);
   wchar_t temporary[MAX_PATH];
