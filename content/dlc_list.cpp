@@ -1,5 +1,7 @@
 #include "content/dlc_list.h"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>

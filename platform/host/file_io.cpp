@@ -90,7 +90,8 @@ ListingHandle OpenListing(const std::wstring& pattern, FolderEntry& first) {
   std::vector<FolderEntry> found;
   for (fs::directory_iterator it(hostFolder, error), end; !error && it != end;
        it.increment(error)) {
-    FolderEntry entry{Widen(it->path().filename().string()), it->is_directory(error)};
+    std::error_code ignored;
+    FolderEntry entry{Widen(it->path().filename().string()), it->is_directory(ignored)};
     if (Matches(namePattern, entry.name)) found.push_back(std::move(entry));
   }
   // A fixed order, so that tests see the same listing every time.
