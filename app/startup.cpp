@@ -7,6 +7,7 @@
 #include "app/main_panel.h"
 #include "app/uninstall.h"
 #include "app/user_folders.h"
+#include "content/dlc_list.h"
 #include "platform/process.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
@@ -70,6 +71,7 @@ int LauncherMain(platform::ModuleHandle module, const char* commandTail, int sho
   // The folders come first so that a first start can copy the INI files into them.
   if (IsInstallRegistered()) {
     CreateUserFolders();
+    SyncDlcList();
   }
 
   CreateMainPanel();

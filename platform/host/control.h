@@ -84,4 +84,10 @@ bool LoopIdled();
 void SetStringResource(unsigned id, const std::wstring& text);
 void ClearStringResources();
 
+// Folder listings come in descending name order instead of ascending.
+void SetListingReversed(bool reversed);
+// Every file replacement stops writing after this many bytes and fails, as a full
+// disk would (nullopt: writes succeed).
+void SetWriteFailure(std::optional<std::size_t> afterBytes);
+
 }  // namespace host

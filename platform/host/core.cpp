@@ -184,5 +184,7 @@ bool MutexOpen() { return S().mutexOpen; }
 int ComBalance() { return S().comBalance; }
 bool QuitPosted() { return S().quitPosted; }
 bool LoopIdled() { return S().loopIdled; }
+void SetListingReversed(bool reversed) { S().listingReversed = reversed; }
+void SetWriteFailure(std::optional<std::size_t> afterBytes) { S().writeFailureAfter = afterBytes; }
 
 }  // namespace host

@@ -52,6 +52,8 @@ struct State {
   std::uint32_t lastError = 0;
   bool quitPosted = false;
   bool loopIdled = false;
+  bool listingReversed = false;
+  std::optional<std::size_t> writeFailureAfter;
 };
 
 State& S();

@@ -87,6 +87,48 @@ def missing_registration_is_repaired_with_rights(wine):
     wait_for(lambda: not wine.running("Quorvex4Launcher.exe"), 30, "the restarted launcher to end")
 
 
+PLUGINS_TXT = (b"# This file is used by Quorvex4 to keep track of your downloaded content.\r\n"
+               b"# Please do not modify this file.\r\nQuorvex4.esm\r\n")
+
+
+def start_until_lists_written(wine, install):
+    """Starts the launcher, waits for plugins.txt (written last), quits it."""
+    plugins = wine.local_game_folder() / "plugins.txt"
+    launcher = wine.start(install / "Quorvex4Launcher.exe")
+    wait_for(lambda: plugins.is_file() and plugins.read_bytes() == PLUGINS_TXT, 60,
+             "the fixed plugins.txt")
+    wait_for(wine.post_quit, 20, "the launcher to take the quit request")
+    code = wine.wait_exit(launcher)
+    if code != 0:
+        raise Failure(f"exit code {code}")
+    names = sorted(p.name for p in wine.local_game_folder().iterdir())
+    if names != ["DLCList.txt", "plugins.txt"]:
+        raise Failure(f"the player's local folder holds {names}")
+    return (wine.local_game_folder() / "DLCList.txt").read_bytes()
+
+
+@case
+def startup_keeps_the_content_lists(wine):
+    wine.fresh_player()
+    install = wine.install_demo()
+    # The folder lists in no promised order.
+    listed = start_until_lists_written(wine, install)
+    lines = listed.split(b"\r\n")
+    if lines[-1] != b"" or sorted(lines[:-1]) != [b"Frontier.esm", b"Harbor.esp", b"LostCaves.esp"]:
+        raise Failure(f"first DLCList.txt is {listed!r}")
+
+    # The player's order stays; a name the 8-bit file cannot hold is left out.
+    (install / "Data" / "Caf\u00e9.ESP").write_bytes(b"")
+    (install / "Data" / "\u03a9mega.esp").write_bytes(b"")
+    (install / "Data" / "Frontier.esm").unlink()
+    local = wine.local_game_folder()
+    (local / "DLCList.txt").write_bytes(b"LostCaves.esp\r\nFrontier.esm\r\nGone.esp\r\nHarbor.esp\n")
+    (local / "plugins.txt").write_bytes(b"Harbor.esp\r\n")
+    listed = start_until_lists_written(wine, install)
+    if listed != b"LostCaves.esp\r\nHarbor.esp\r\nCaf\xe9.esp\r\n":
+        raise Failure(f"second DLCList.txt is {listed!r}")
+
+
 def main():
     if sys.argv[1:] == ["--list"]:
         print("\n".join(CASES))

@@ -1,0 +1,87 @@
+#include "platform/file_io.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+void Fill(const WIN32_FIND_DATAW& data, FolderEntry& entry) {
+  entry.name = data.cFileName;
+  entry.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
+  constexpr std::size_t kChunk = 1 << 20;
+  for (std::size_t done = 0; done < bytes.size();) {
+    const DWORD size = static_cast<DWORD>(std::min(kChunk, bytes.size() - done));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, size, &written, nullptr) || written == 0)
+      return false;
+    done += written;
+  }
+  return true;
+}
+
+}  // namespace
+
+ListingHandle OpenListing(const std::wstring& pattern, FolderEntry& first) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return nullptr;
+  Fill(data, first);
+  return find;
+}
+
+bool NextListingEntry(ListingHandle listing, FolderEntry& entry) {
+  WIN32_FIND_DATAW data;
+  if (!FindNextFileW(static_cast<HANDLE>(listing), &data)) return false;
+  Fill(data, entry);
+  return true;
+}
+
+void CloseListing(ListingHandle listing) { FindClose(static_cast<HANDLE>(listing)); }
+
+bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
+  bytes.clear();
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  char buffer[1 << 16];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  CloseHandle(file);
+  return true;
+}
+
+bool ReplaceFileContents(const std::wstring& path, const std::string& bytes) {
+  // A read-only file is the player's wish to keep it; Wine's move would not refuse.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  const std::size_t separator = path.find_last_of(L"\\/");
+  const std::wstring folder = separator == std::wstring::npos ? L"." : path.substr(0, separator + 1);
+  wchar_t temporary[MAX_PATH];
+  // Creates a uniquely named empty file, so that two writers never share one.
+  if (!GetTempFileNameW(folder.c_str(), L"q4", 0, temporary)) return false;
+  bool written = false;
+  HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    // The bytes must be on the disk before the name points at them.
+    written = WriteAll(file, bytes) && FlushFileBuffers(file);
+    written = CloseHandle(file) && written;
+  }
+  if (written && MoveFileExW(temporary, path.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  const DWORD error = GetLastError();
+  DeleteFileW(temporary);
+  SetLastError(error);
+  return false;
+}
+
+}  // namespace platform
