@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
+#include "settings/ini_files.h"
 
 platform::ModuleHandle ModuleInstance = nullptr;
 std::wstring GameRegistryName;
@@ -70,6 +71,7 @@ int LauncherMain(platform::ModuleHandle module, const char* commandTail, int sho
   // The folders come first so that a first start can copy the INI files into them.
   if (IsInstallRegistered()) {
     CreateUserFolders();
+    BootstrapIniFiles();
   }
 
   CreateMainPanel();
