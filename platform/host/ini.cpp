@@ -5,10 +5,11 @@
 // values; lines it does not understand keep their text.
 #include "platform/ini.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/files.h"
@@ -20,20 +21,34 @@ namespace {
 
 enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
 
+// Names and values are spans of the decoded text; names and values that a write adds
+// are appended to it, so a parse allocates little.
+struct Span {
+  std::size_t at = 0, length = 0;
+};
+
 struct Key {
-  std::wstring name;
+  Span name;
   bool hasValue = false;  // a line without '=' is a key without a value
-  std::wstring value;
+  Span value;
 };
 
 struct Section {
-  std::wstring name;
+  Span name;
   std::vector<Key> keys;
 };
 
 struct Profile {
   Encoding encoding = Encoding::Ansi;
+  std::wstring text;
   std::vector<Section> sections{Section{}};  // the first, unnamed, holds what precedes any header
+
+  std::wstring_view View(Span span) const { return {text.data() + span.at, span.length}; }
+  Span Add(std::wstring_view piece) {
+    const Span span{text.size(), piece.size()};
+    text += piece;
+    return span;
+  }
 };
 
 // 8-bit files are in the ANSI code page, 1252: only 0x80-0x9F differ from Latin-1.
@@ -126,8 +141,7 @@ void AppendUtf8(std::string& out, std::uint32_t c) {
 }
 
 // Wide strings hold UTF-16 code units here, as on Windows.
-std::string ToUtf8(const std::wstring& text) {
-  std::string out;
+void AppendUtf8(std::string& out, std::wstring_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     std::uint32_t c = static_cast<std::uint32_t>(text[i]) & 0xFFFF;
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -138,7 +152,6 @@ std::string ToUtf8(const std::wstring& text) {
     }
     AppendUtf8(out, c);
   }
-  return out;
 }
 
 // A byte-order mark decides the encoding; without one the file is ANSI.
@@ -165,112 +178,129 @@ std::wstring Decode(const std::string& bytes, Encoding& encoding) {
   return text;
 }
 
-std::string Encode(const std::wstring& text, Encoding encoding) {
-  std::string out;
+const char* Marker(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Utf8: return "\xEF\xBB\xBF";
+    case Encoding::Utf16Le: return "\xFF\xFE";
+    case Encoding::Utf16Be: return "\xFE\xFF";
+    default: return "";
+  }
+}
+
+void AppendEncoded(std::string& out, std::wstring_view text, Encoding encoding) {
   switch (encoding) {
     case Encoding::Ansi:
-      out.reserve(text.size());
       for (wchar_t c : text) out += ToAnsi(c);
       break;
     case Encoding::Utf8:
-      out = "\xEF\xBB\xBF" + ToUtf8(text);
+      AppendUtf8(out, text);
       break;
     case Encoding::Utf16Le:
-    case Encoding::Utf16Be: {
-      const bool little = encoding == Encoding::Utf16Le;
-      out = little ? "\xFF\xFE" : "\xFE\xFF";
+    case Encoding::Utf16Be:
       for (wchar_t c : text) {
         const char low = static_cast<char>(c & 0xFF), high = static_cast<char>((c >> 8) & 0xFF);
-        out += little ? low : high;
-        out += little ? high : low;
+        out += encoding == Encoding::Utf16Le ? low : high;
+        out += encoding == Encoding::Utf16Le ? high : low;
       }
       break;
-    }
   }
-  return out;
 }
 
 // Ctrl-Z counts as a blank, as in old DOS files; a no-break space does not.
 bool IsBlank(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A; }
 
 // Names and values end at the first NUL.
-std::wstring UpToNul(const wchar_t* from, const wchar_t* to) {
-  const wchar_t* end = from;
-  while (end < to && *end != L'\0') ++end;
-  return std::wstring(from, end);
+Span UpToNul(const std::wstring& text, std::size_t from, std::size_t to) {
+  std::size_t end = from;
+  while (end < to && text[end] != L'\0') ++end;
+  return Span{from, end - from};
 }
-std::wstring UpToNul(const std::wstring& text) { return UpToNul(text.data(), text.data() + text.size()); }
 
-Profile Parse(const std::wstring& text, Encoding encoding) {
+std::wstring_view UpToNul(const std::wstring& text) {
+  return std::wstring_view(text.data(), std::min(text.find(L'\0'), text.size()));
+}
+
+Profile Parse(std::wstring text, Encoding encoding) {
   Profile profile;
   profile.encoding = encoding;
+  profile.text = std::move(text);
+  const std::wstring& t = profile.text;
   Section* section = &profile.sections.front();
-  const wchar_t* next = text.data();
-  const wchar_t* const end = text.data() + text.size();
+  std::size_t next = 0;
+  const std::size_t end = t.size();
   while (next < end) {
-    const wchar_t* start = next;
-    while (next < end && *next != L'\n' && *next != L'\r') ++next;
-    while (next < end && (*next == L'\n' || *next == L'\r')) ++next;
-    const wchar_t* stop = next;
-    while (start < stop && IsBlank(*start)) ++start;
-    while (stop > start && IsBlank(stop[-1])) --stop;
+    std::size_t start = next;
+    while (next < end && t[next] != L'\n' && t[next] != L'\r') ++next;
+    while (next < end && (t[next] == L'\n' || t[next] == L'\r')) ++next;
+    std::size_t stop = next;
+    while (start < stop && IsBlank(t[start])) ++start;
+    while (stop > start && IsBlank(t[stop - 1])) --stop;
     if (start == stop) continue;
 
-    if (*start == L'[') {
-      const wchar_t* close = stop;
-      while (close > start && close[-1] != L']') --close;
+    if (t[start] == L'[') {
+      std::size_t close = stop;
+      while (close > start && t[close - 1] != L']') --close;
       if (close > start) {
-        const wchar_t* nameStart = start + 1;
-        const wchar_t* nameEnd = close - 1;  // the last ']' of the line
-        while (nameStart < nameEnd && IsBlank(*nameStart)) ++nameStart;
-        while (nameEnd > nameStart && IsBlank(nameEnd[-1])) --nameEnd;
-        profile.sections.push_back(Section{UpToNul(nameStart, nameEnd), {}});
+        std::size_t nameStart = start + 1;
+        std::size_t nameEnd = close - 1;  // the last ']' of the line
+        while (nameStart < nameEnd && IsBlank(t[nameStart])) ++nameStart;
+        while (nameEnd > nameStart && IsBlank(t[nameEnd - 1])) --nameEnd;
+        profile.sections.push_back(Section{UpToNul(t, nameStart, nameEnd), {}});
         section = &profile.sections.back();
         continue;
       }
     }
 
-    const wchar_t* equals = start;
-    while (equals < stop && *equals != L'=') ++equals;
+    std::size_t equals = start;
+    while (equals < stop && t[equals] != L'=') ++equals;
     Key key;
-    const wchar_t* nameEnd = stop;
+    std::size_t nameEnd = stop;
     if (equals < stop) {
       nameEnd = equals;
-      while (nameEnd > start && IsBlank(nameEnd[-1])) --nameEnd;
-      const wchar_t* valueStart = equals + 1;
-      while (valueStart < stop && IsBlank(*valueStart)) ++valueStart;
+      while (nameEnd > start && IsBlank(t[nameEnd - 1])) --nameEnd;
+      std::size_t valueStart = equals + 1;
+      while (valueStart < stop && IsBlank(t[valueStart])) ++valueStart;
       key.hasValue = true;
-      key.value = UpToNul(valueStart, stop);
+      key.value = UpToNul(t, valueStart, stop);
     }
-    key.name = UpToNul(start, nameEnd);
+    key.name = UpToNul(t, start, nameEnd);
     // Of several lines in a row with an empty name, only the first is kept.
-    if (nameEnd > start || section->keys.empty() || !section->keys.back().name.empty())
-      section->keys.push_back(std::move(key));
+    if (nameEnd > start || section->keys.empty() || section->keys.back().name.length != 0)
+      section->keys.push_back(key);
   }
   return profile;
 }
 
 std::string Save(const Profile& profile) {
-  std::wstring text;
+  std::string out = Marker(profile.encoding);
+  out.reserve(profile.text.size() * (profile.encoding == Encoding::Ansi ? 1 : 2) + 64);
+  auto put = [&](std::wstring_view piece) { AppendEncoded(out, piece, profile.encoding); };
   for (const auto& section : profile.sections) {
-    if (!section.name.empty()) text += L"[" + section.name + L"]\r\n";
+    if (section.name.length) {
+      put(L"[");
+      put(profile.View(section.name));
+      put(L"]\r\n");
+    }
     for (const auto& key : section.keys) {
-      text += key.name;
-      if (key.hasValue) text += L"=" + key.value;
-      text += L"\r\n";
+      put(profile.View(key.name));
+      if (key.hasValue) {
+        put(L"=");
+        put(profile.View(key.value));
+      }
+      put(L"\r\n");
     }
   }
-  return Encode(text, profile.encoding);
+  return out;
 }
 
-std::wstring DropLeadingBlanks(const std::wstring& text) {
+std::wstring_view DropLeadingBlanks(std::wstring_view text) {
   std::size_t start = 0;
   while (start < text.size() && IsBlank(text[start])) ++start;
   return text.substr(start);
 }
 
 // Compares with the caller's name cut at its trailing blanks; only ASCII letters fold.
-bool SameName(const std::wstring& stored, const std::wstring& wanted) {
+bool SameName(std::wstring_view stored, std::wstring_view wanted) {
   std::size_t length = wanted.size();
   while (length > 1 && IsBlank(wanted[length - 1])) --length;
   if (stored.size() != length) return false;
@@ -287,60 +317,75 @@ bool SameName(const std::wstring& stored, const std::wstring& wanted) {
 // its section, a new section to the end of the file. New names keep trailing blanks.
 Key* Find(Profile& profile, const std::wstring& sectionName, const std::wstring& keyName,
           bool create) {
-  const std::wstring sectionWanted = DropLeadingBlanks(UpToNul(sectionName));
-  const std::wstring keyWanted = DropLeadingBlanks(UpToNul(keyName));
+  const std::wstring_view sectionWanted = DropLeadingBlanks(UpToNul(sectionName));
+  const std::wstring_view keyWanted = DropLeadingBlanks(UpToNul(keyName));
   for (auto& section : profile.sections) {
-    if (!SameName(section.name, sectionWanted)) continue;
+    if (!SameName(profile.View(section.name), sectionWanted)) continue;
     for (auto& key : section.keys)
-      if (SameName(key.name, keyWanted)) return &key;
+      if (SameName(profile.View(key.name), keyWanted)) return &key;
     if (!create) return nullptr;
-    section.keys.push_back(Key{keyWanted, false, {}});
+    section.keys.push_back(Key{profile.Add(keyWanted), false, {}});
     return &section.keys.back();
   }
   if (!create) return nullptr;
-  profile.sections.push_back(Section{sectionWanted, {Key{keyWanted, false, {}}}});
+  const Span name = profile.Add(sectionWanted);
+  profile.sections.push_back(Section{name, {Key{profile.Add(keyWanted), false, {}}}});
   return &profile.sections.back().keys.back();
 }
 
 std::optional<std::string> ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return content.str();
+  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!in) return std::nullopt;
+  return bytes;
+}
+
+// In place, then cut to the new length: truncating to nothing first makes ext4 flush
+// the file at close, and every save would wait for the disk.
+bool WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::error_code error;
+  const bool existed = fs::exists(file, error);
+  std::ofstream out(file, std::ios::binary | (existed ? std::ios::in | std::ios::out
+                                                      : std::ios::out | std::ios::trunc));
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) return false;
+  fs::resize_file(file, bytes.size(), error);
+  return !error;
 }
 
 // A missing file in an existing folder reads as empty; a missing folder, or a path that
 // cannot be opened as a file, does not open at all.
-std::optional<Profile> Open(const std::wstring& path) {
-  const fs::path file = host::HostPath(path);
+std::optional<Profile> Open(const fs::path& file) {
   std::error_code error;
-  if (fs::is_directory(file, error)) return std::nullopt;
-  if (!fs::exists(file, error)) {
+  const auto status = fs::status(file, error);
+  if (fs::is_directory(status)) return std::nullopt;
+  if (!fs::exists(status)) {
     if (!fs::is_directory(file.parent_path(), error)) return std::nullopt;
     return Profile{};
   }
   const auto bytes = ReadBytes(file);
   if (!bytes) return std::nullopt;
   Encoding encoding;
-  const std::wstring text = Decode(*bytes, encoding);
-  return Parse(text, encoding);
+  std::wstring text = Decode(*bytes, encoding);
+  return Parse(std::move(text), encoding);
 }
 
 // A quoted value loses its quotes; when the value is cut, its closing quote is not
 // there to drop, and the last character kept goes instead.
-std::uint32_t CopyValue(const std::wstring& value, wchar_t* buffer, std::uint32_t bufferChars) {
-  std::size_t start = 0;
+std::uint32_t CopyValue(std::wstring_view value, wchar_t* buffer, std::uint32_t bufferChars) {
   bool quoted = false;
   if (value.size() >= 2 && (value[0] == L'"' || value[0] == L'\'') && value.back() == value[0]) {
     quoted = true;
-    start = 1;
+    value.remove_prefix(1);
   }
-  const std::size_t rest = value.size() - start;
-  std::size_t copied = rest < bufferChars - 1 ? rest : bufferChars - 1;
-  value.copy(buffer, copied, start);
-  if (quoted && bufferChars >= rest && copied > 0) --copied;
+  std::size_t copied = value.size() < bufferChars - 1 ? value.size() : bufferChars - 1;
+  value.copy(buffer, copied);
+  if (quoted && bufferChars >= value.size() && copied > 0) --copied;
   buffer[copied] = L'\0';
   return static_cast<std::uint32_t>(copied);
 }
@@ -378,19 +423,18 @@ std::uint32_t IniReadString(const std::wstring& section, const std::wstring& key
                             std::uint32_t bufferChars, const std::wstring& path) {
   if (!buffer || bufferChars == 0) return 0;
   // Trailing spaces of the default go, but never its first character.
-  std::wstring fallback = UpToNul(defaultValue);
-  std::size_t last = fallback.size();
-  while (last > 1 && fallback[last - 1] == L' ') --last;
-  fallback.resize(last);
+  std::wstring_view fallback = UpToNul(defaultValue);
+  while (fallback.size() > 1 && fallback.back() == L' ') fallback.remove_suffix(1);
 
-  auto profile = Open(path);
+  auto profile = Open(host::HostPath(path));
   if (!profile) {  // the default as it is, quotes and all
     const std::size_t copied = fallback.copy(buffer, bufferChars - 1);
     buffer[copied] = L'\0';
     return static_cast<std::uint32_t>(copied);
   }
   const Key* found = Find(*profile, section, key, false);
-  return CopyValue(found && found->hasValue ? found->value : fallback, buffer, bufferChars);
+  return CopyValue(found && found->hasValue ? profile->View(found->value) : fallback, buffer,
+                   bufferChars);
 }
 
 std::uint32_t IniReadInt(const std::wstring& section, const std::wstring& key,
@@ -406,20 +450,15 @@ int IniWriteString(const std::wstring& section, const std::wstring& key,
   // Windows will not open a read-only file for writing (a root-run stand-in could).
   const std::uint32_t attributes = GetAttributes(path);
   if (attributes != kInvalidAttributes && (attributes & kAttributeReadOnly)) return 0;
-  auto profile = Open(path);
+  const fs::path file = host::HostPath(path);
+  auto profile = Open(file);
   if (!profile) return 0;
   Key* target = Find(*profile, section, key, true);
-  const std::wstring text = DropLeadingBlanks(UpToNul(value));
-  if (target->hasValue && target->value == text) return 1;  // the file stays untouched
+  const std::wstring_view text = DropLeadingBlanks(UpToNul(value));
+  if (target->hasValue && profile->View(target->value) == text) return 1;  // file untouched
   target->hasValue = true;
-  target->value = text;
-
-  const std::string bytes = Save(*profile);
-  std::ofstream out(host::HostPath(path), std::ios::binary | std::ios::trunc);
-  if (!out) return 0;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return out ? 1 : 0;
+  target->value = profile->Add(text);
+  return WriteBytes(file, Save(*profile)) ? 1 : 0;
 }
 
 }  // namespace platform
