@@ -1,8 +1,8 @@
 // The stand-in's INI engine, on real files under the scratch root. It keeps no cache:
 // every call reads and parses the whole file, and a write that changes a value writes
 // the whole file back, the way the platform does it (tests/platform holds it to that):
-// the rewritten file has CR LF line ends, no blank lines and no blanks around names and
-// values; lines it does not understand keep their text.
+// the rewritten file has CR LF line ends, no blank lines and no blanks around lines,
+// names and values; lines it does not understand keep the rest of their text.
 #include "platform/ini.h"
 
 #include <algorithm>
@@ -167,6 +167,7 @@ std::wstring Decode(const std::string& bytes, Encoding& encoding) {
   if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2)) {
     encoding = bytes[0] == '\xFF' ? Encoding::Utf16Le : Encoding::Utf16Be;
     const int high = encoding == Encoding::Utf16Le ? 1 : 0;
+    // An odd last byte is no character.
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
       text += static_cast<wchar_t>((static_cast<unsigned char>(bytes[i + high]) << 8) |
                                    static_cast<unsigned char>(bytes[i + 1 - high]));
