@@ -11,6 +11,7 @@
 #include "platform/process.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
+#include "settings/ini_files.h"
 
 platform::ModuleHandle ModuleInstance = nullptr;
 std::wstring GameRegistryName;
@@ -71,6 +72,7 @@ int LauncherMain(platform::ModuleHandle module, const char* commandTail, int sho
   // The folders come first so that a first start can copy the INI files into them.
   if (IsInstallRegistered()) {
     CreateUserFolders();
+    BootstrapIniFiles();
     SyncDlcList();
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What a platform test needs of its surroundings; host/testenv and win32/testenv give it.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace testenv {
@@ -14,6 +15,11 @@ std::wstring LauncherPath();
 std::uint64_t ExpectedLauncherVersion();
 // Creates a file with these bytes (Windows path).
 void PutFile(const std::wstring& path, const std::string& bytes);
+// The file's bytes; nothing when it cannot be read.
+std::optional<std::string> FileBytes(const std::wstring& path);
+// Whether a read-only file refuses to be opened for writing, as on Windows. Wine run as
+// root lets it be written.
+bool ReadOnlyFilesRefuseWrites();
 bool IsHost();
 
 }  // namespace testenv

@@ -87,6 +87,13 @@ def missing_registration_is_repaired_with_rights(wine):
     wait_for(lambda: not wine.running("Quorvex4Launcher.exe"), 30, "the restarted launcher to end")
 
 
+def quit_launcher(wine, launcher):
+    wait_for(wine.post_quit, 20, "the launcher to take the quit request")
+    code = wine.wait_exit(launcher)
+    if code != 0:
+        raise Failure(f"exit code {code}")
+
+
 PLUGINS_TXT = (b"# This file is used by Quorvex4 to keep track of your downloaded content.\r\n"
                b"# Please do not modify this file.\r\nQuorvex4.esm\r\n")
 
@@ -97,10 +104,7 @@ def start_until_lists_written(wine, install):
     launcher = wine.start(install / "Quorvex4Launcher.exe")
     wait_for(lambda: plugins.is_file() and plugins.read_bytes() == PLUGINS_TXT, 60,
              "the fixed plugins.txt")
-    wait_for(wine.post_quit, 20, "the launcher to take the quit request")
-    code = wine.wait_exit(launcher)
-    if code != 0:
-        raise Failure(f"exit code {code}")
+    quit_launcher(wine, launcher)
     names = sorted(p.name for p in wine.local_game_folder().iterdir())
     if names != ["DLCList.txt", "plugins.txt"]:
         raise Failure(f"the player's local folder holds {names}")
@@ -127,6 +131,46 @@ def startup_keeps_the_content_lists(wine):
     listed = start_until_lists_written(wine, install)
     if listed != b"LostCaves.esp\r\nHarbor.esp\r\nCaf\xe9.esp\r\n":
         raise Failure(f"second DLCList.txt is {listed!r}")
+
+
+def same_bytes(path, expected):
+    return path.exists() and path.read_bytes() == expected
+
+
+@case
+def first_start_copies_both_ini_files(wine):
+    wine.fresh_player()
+    install = wine.install_demo()
+    shipped_game = (install / "Quorvex4_default.ini").read_bytes()
+    shipped_prefs = (install / "Quorvex4" / "Quorvex4Prefs.ini").read_bytes()
+    launcher = wine.start(install / "Quorvex4Launcher.exe")
+    game_ini = wine.my_games() / "Quorvex4.ini"
+    prefs_ini = wine.my_games() / "Quorvex4Prefs.ini"
+    wait_for(lambda: same_bytes(game_ini, shipped_game) and same_bytes(prefs_ini, shipped_prefs),
+             60, "byte-for-byte copies of both INI files")
+    quit_launcher(wine, launcher)
+
+
+@case
+def game_ini_of_another_language_is_replaced(wine):
+    wine.fresh_player()
+    install = wine.install_demo()
+    shipped = (install / "Quorvex4_default.ini").read_bytes()
+    if b"sLanguage=EN\r\n" not in shipped:
+        raise Failure("the demo's default INI no longer has sLanguage=EN")
+    wine.my_games().mkdir(parents=True)
+    game_ini = wine.my_games() / "Quorvex4.ini"
+    game_ini.write_bytes(shipped.replace(b"sLanguage=EN", b"sLanguage=en") +
+                         b"[Mine]\r\niKeep=1\r\n")
+    # The player's preferences are never replaced.
+    prefs_ini = wine.my_games() / "Quorvex4Prefs.ini"
+    mine = b"[Display]\r\niSize W=2560\r\n"
+    prefs_ini.write_bytes(mine)
+    launcher = wine.start(install / "Quorvex4Launcher.exe")
+    wait_for(lambda: same_bytes(game_ini, shipped), 60, "the default INI over the game INI")
+    quit_launcher(wine, launcher)
+    if prefs_ini.read_bytes() != mine:
+        raise Failure(f"the player's preferences changed: {prefs_ini.read_bytes()!r}")
 
 
 def main():

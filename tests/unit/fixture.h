@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "locale/strings.h"
 #include "platform/host/control.h"
+#include "settings/ini_files.h"
 
 class LauncherTest : public ::testing::Test {
  protected:
@@ -21,6 +22,7 @@ class LauncherTest : public ::testing::Test {
     SingleInstanceMutex = nullptr;
     MainWindow = nullptr;
     LanguageIndex = 0;
+    CurrentIniPath.clear();
   }
 
   static std::wstring Key() { return L"Software\\Wow6432Node\\Veldmoor Softworks\\Quorvex4"; }

@@ -84,11 +84,22 @@ TEST_F(Startup, NewerInstalledLauncherTakesOverBeforeAnyFolderOrUninstall) {
   EXPECT_FALSE(platform::PathExists(L"C:\\Users\\player\\Documents\\My Games"));
 }
 
-TEST_F(Startup, RegisteredStartCreatesTheFoldersAndWaitsInTheLoop) {
+// The install's INI files, which a registered start copies for the player.
+void PutInstallIniFiles() {
+  host::WriteFile(L"C:\\Games\\Q4\\Quorvex4_default.ini", "[General]\r\nsLanguage=EN\r\n");
+  host::WriteFile(L"C:\\Games\\Q4\\Quorvex4\\Quorvex4Prefs.ini", "[Display]\r\niSize W=1280\r\n");
+}
+
+TEST_F(Startup, RegisteredStartCreatesTheFoldersThenTheIniFilesAndWaitsInTheLoop) {
   RegisterInstall();
+  PutInstallIniFiles();
   EXPECT_EQ(LauncherMain(nullptr, "", 1), 0);
   EXPECT_TRUE(platform::PathExists(L"C:\\Users\\player\\Documents\\My Games\\Quorvex4"));
   EXPECT_TRUE(platform::PathExists(L"C:\\Users\\player\\AppData\\Local\\Quorvex4"));
+  // A first start: the folders exist by the time the INI files are copied.
+  EXPECT_EQ(host::ReadFile(GameIniPath()), host::ReadFile(DefaultIniPath()));
+  EXPECT_EQ(host::ReadFile(PrefsIniPath()), host::ReadFile(PrefsTemplatePath()));
+  EXPECT_EQ(CurrentIniPath, PrefsIniPath());
   EXPECT_TRUE(host::MutexCreated());
   EXPECT_TRUE(host::LoopIdled());
   EXPECT_FALSE(host::QuitPosted());
@@ -97,6 +108,7 @@ TEST_F(Startup, RegisteredStartCreatesTheFoldersAndWaitsInTheLoop) {
 
 TEST_F(Startup, SecondInstanceShowsTheMessageAndQuits) {
   RegisterInstall();
+  PutInstallIniFiles();
   host::SetMutexExists(true);
   EXPECT_EQ(LauncherMain(nullptr, "", 1), 0);
   ASSERT_EQ(host::ShownMessages().size(), 1u);
@@ -113,6 +125,7 @@ TEST_F(Startup, DeclinedRepairSkipsTheFoldersAndAsksOncePerCheck) {
   EXPECT_TRUE(host::StartedPrograms().empty());
   EXPECT_FALSE(platform::PathExists(L"C:\\Users\\player\\Documents\\My Games"));
   EXPECT_TRUE(host::ShownMessages().empty());
+  EXPECT_TRUE(CurrentIniPath.empty());
 }
 
 }  // namespace

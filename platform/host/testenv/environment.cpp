@@ -30,6 +30,10 @@ std::uint64_t ExpectedLauncherVersion() {
 
 void PutFile(const std::wstring& path, const std::string& bytes) { host::WriteFile(path, bytes); }
 
+std::optional<std::string> FileBytes(const std::wstring& path) { return host::ReadFile(path); }
+
+bool ReadOnlyFilesRefuseWrites() { return true; }
+
 bool IsHost() { return true; }
 
 }  // namespace testenv

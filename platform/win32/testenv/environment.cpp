@@ -42,6 +42,32 @@ void PutFile(const std::wstring& path, const std::string& bytes) {
   fclose(out);
 }
 
+std::optional<std::string> FileBytes(const std::wstring& path) {
+  FILE* in = _wfopen(path.c_str(), L"rb");
+  if (!in) return std::nullopt;
+  std::string bytes;
+  char chunk[4096];
+  std::size_t got;
+  while ((got = fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
+  fclose(in);
+  return bytes;
+}
+
+bool ReadOnlyFilesRefuseWrites() {
+  static const bool refuses = [] {
+    const std::wstring file = ScratchFolder() + L"\\read-only.probe";
+    PutFile(file, "x");
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool refused = handle == INVALID_HANDLE_VALUE;
+    if (!refused) CloseHandle(handle);
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return refused;
+  }();
+  return refuses;
+}
+
 bool IsHost() { return false; }
 
 }  // namespace testenv

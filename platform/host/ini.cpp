@@ -1,0 +1,465 @@
+// The stand-in's INI engine, on real files under the scratch root. It keeps no cache:
+// every call reads and parses the whole file, and a write that changes a value writes
+// the whole file back, the way the platform does it (tests/platform holds it to that):
+// the rewritten file has CR LF line ends, no blank lines and no blanks around lines,
+// names and values; lines it does not understand keep the rest of their text.
+#include "platform/ini.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/host/state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
+
+// Names and values are spans of the decoded text; names and values that a write adds
+// are appended to it, so a parse allocates little.
+struct Span {
+  std::size_t at = 0, length = 0;
+};
+
+struct Key {
+  Span name;
+  bool hasValue = false;  // a line without '=' is a key without a value
+  Span value;
+};
+
+struct Section {
+  Span name;
+  std::vector<Key> keys;
+};
+
+struct Profile {
+  Encoding encoding = Encoding::Ansi;
+  std::wstring text;
+  std::vector<Section> sections{Section{}};  // the first, unnamed, holds what precedes any header
+
+  std::wstring_view View(Span span) const { return {text.data() + span.at, span.length}; }
+  Span Add(std::wstring_view piece) {
+    const Span span{text.size(), piece.size()};
+    text += piece;
+    return span;
+  }
+};
+
+// 8-bit files are in the ANSI code page, 1252: only 0x80-0x9F differ from Latin-1.
+constexpr wchar_t kAnsiHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+wchar_t FromAnsi(unsigned char byte) {
+  return byte >= 0x80 && byte < 0xA0 ? kAnsiHigh[byte - 0x80] : static_cast<wchar_t>(byte);
+}
+
+char ToAnsi(wchar_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (int i = 0; i < 32; ++i)
+    if (kAnsiHigh[i] == c) return static_cast<char>(0x80 + i);
+  return '?';
+}
+
+void AppendUtf16(std::wstring& out, std::uint32_t codePoint) {
+  if (codePoint < 0x10000) {
+    out += static_cast<wchar_t>(codePoint);
+  } else {
+    codePoint -= 0x10000;
+    out += static_cast<wchar_t>(0xD800 + (codePoint >> 10));
+    out += static_cast<wchar_t>(0xDC00 + (codePoint & 0x3FF));
+  }
+}
+
+// Each broken sequence becomes one U+FFFD, as far as it went right.
+std::wstring FromUtf8(const std::string& bytes, std::size_t from) {
+  std::wstring out;
+  std::size_t i = from;
+  auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  while (i < bytes.size()) {
+    const unsigned char lead = at(i++);
+    if (lead < 0x80) {
+      out += static_cast<wchar_t>(lead);
+      continue;
+    }
+    int more = 0;
+    std::uint32_t code = 0;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      more = 1, code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      more = 2, code = lead & 0x0F;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      more = 3, code = lead & 0x07;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      out += L'\xFFFD';
+      continue;
+    }
+    bool complete = true;
+    for (int k = 0; k < more; ++k, low = 0x80, high = 0xBF) {
+      if (i >= bytes.size() || at(i) < low || at(i) > high) {
+        complete = false;
+        break;
+      }
+      code = (code << 6) | (at(i++) & 0x3F);
+    }
+    if (complete)
+      AppendUtf16(out, code);
+    else
+      out += L'\xFFFD';
+  }
+  return out;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Wide strings hold UTF-16 code units here, as on Windows.
+void AppendUtf8(std::string& out, std::wstring_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint32_t c = static_cast<std::uint32_t>(text[i]) & 0xFFFF;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint32_t>(text[++i]) - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    AppendUtf8(out, c);
+  }
+}
+
+// A byte-order mark decides the encoding; without one the file is ANSI.
+std::wstring Decode(const std::string& bytes, Encoding& encoding) {
+  auto starts = [&](const char* mark, std::size_t size) {
+    return bytes.size() >= size && bytes.compare(0, size, mark, size) == 0;
+  };
+  std::wstring text;
+  if (starts("\xEF\xBB\xBF", 3)) {
+    encoding = Encoding::Utf8;
+    return FromUtf8(bytes, 3);
+  }
+  if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2)) {
+    encoding = bytes[0] == '\xFF' ? Encoding::Utf16Le : Encoding::Utf16Be;
+    const int high = encoding == Encoding::Utf16Le ? 1 : 0;
+    // An odd last byte is no character.
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+      text += static_cast<wchar_t>((static_cast<unsigned char>(bytes[i + high]) << 8) |
+                                   static_cast<unsigned char>(bytes[i + 1 - high]));
+    return text;
+  }
+  encoding = Encoding::Ansi;
+  text.reserve(bytes.size());
+  for (char byte : bytes) text += FromAnsi(static_cast<unsigned char>(byte));
+  return text;
+}
+
+const char* Marker(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Utf8: return "\xEF\xBB\xBF";
+    case Encoding::Utf16Le: return "\xFF\xFE";
+    case Encoding::Utf16Be: return "\xFE\xFF";
+    default: return "";
+  }
+}
+
+void AppendEncoded(std::string& out, std::wstring_view text, Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Ansi:
+      for (wchar_t c : text) out += ToAnsi(c);
+      break;
+    case Encoding::Utf8:
+      AppendUtf8(out, text);
+      break;
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+      for (wchar_t c : text) {
+        const char low = static_cast<char>(c & 0xFF), high = static_cast<char>((c >> 8) & 0xFF);
+        out += encoding == Encoding::Utf16Le ? low : high;
+        out += encoding == Encoding::Utf16Le ? high : low;
+      }
+      break;
+  }
+}
+
+// Ctrl-Z counts as a blank, as in old DOS files; a no-break space does not.
+bool IsBlank(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A; }
+
+// Names and values end at the first NUL.
+Span UpToNul(const std::wstring& text, std::size_t from, std::size_t to) {
+  std::size_t end = from;
+  while (end < to && text[end] != L'\0') ++end;
+  return Span{from, end - from};
+}
+
+std::wstring_view UpToNul(const std::wstring& text) {
+  return std::wstring_view(text.data(), std::min(text.find(L'\0'), text.size()));
+}
+
+Profile Parse(std::wstring text, Encoding encoding) {
+  Profile profile;
+  profile.encoding = encoding;
+  profile.text = std::move(text);
+  const std::wstring& t = profile.text;
+  Section* section = &profile.sections.front();
+  std::size_t next = 0;
+  const std::size_t end = t.size();
+  while (next < end) {
+    std::size_t start = next;
+    while (next < end && t[next] != L'\n' && t[next] != L'\r') ++next;
+    while (next < end && (t[next] == L'\n' || t[next] == L'\r')) ++next;
+    std::size_t stop = next;
+    while (start < stop && IsBlank(t[start])) ++start;
+    while (stop > start && IsBlank(t[stop - 1])) --stop;
+    if (start == stop) continue;
+
+    if (t[start] == L'[') {
+      std::size_t close = stop;
+      while (close > start && t[close - 1] != L']') --close;
+      if (close > start) {
+        std::size_t nameStart = start + 1;
+        std::size_t nameEnd = close - 1;  // the last ']' of the line
+        while (nameStart < nameEnd && IsBlank(t[nameStart])) ++nameStart;
+        while (nameEnd > nameStart && IsBlank(t[nameEnd - 1])) --nameEnd;
+        profile.sections.push_back(Section{UpToNul(t, nameStart, nameEnd), {}});
+        section = &profile.sections.back();
+        continue;
+      }
+    }
+
+    std::size_t equals = start;
+    while (equals < stop && t[equals] != L'=') ++equals;
+    Key key;
+    std::size_t nameEnd = stop;
+    if (equals < stop) {
+      nameEnd = equals;
+      while (nameEnd > start && IsBlank(t[nameEnd - 1])) --nameEnd;
+      std::size_t valueStart = equals + 1;
+      while (valueStart < stop && IsBlank(t[valueStart])) ++valueStart;
+      key.hasValue = true;
+      key.value = UpToNul(t, valueStart, stop);
+    }
+    key.name = UpToNul(t, start, nameEnd);
+    // Of several lines in a row with an empty name, only the first is kept.
+    if (nameEnd > start || section->keys.empty() || section->keys.back().name.length != 0)
+      section->keys.push_back(key);
+  }
+  return profile;
+}
+
+std::string Save(const Profile& profile) {
+  std::string out = Marker(profile.encoding);
+  out.reserve(profile.text.size() * (profile.encoding == Encoding::Ansi ? 1 : 2) + 64);
+  auto put = [&](std::wstring_view piece) { AppendEncoded(out, piece, profile.encoding); };
+  for (const auto& section : profile.sections) {
+    if (section.name.length) {
+      put(L"[");
+      put(profile.View(section.name));
+      put(L"]\r\n");
+    }
+    for (const auto& key : section.keys) {
+      put(profile.View(key.name));
+      if (key.hasValue) {
+        put(L"=");
+        put(profile.View(key.value));
+      }
+      put(L"\r\n");
+    }
+  }
+  return out;
+}
+
+std::wstring_view DropLeadingBlanks(std::wstring_view text) {
+  std::size_t start = 0;
+  while (start < text.size() && IsBlank(text[start])) ++start;
+  return text.substr(start);
+}
+
+// Compares with the caller's name cut at its trailing blanks; only ASCII letters fold.
+bool SameName(std::wstring_view stored, std::wstring_view wanted) {
+  std::size_t length = wanted.size();
+  while (length > 1 && IsBlank(wanted[length - 1])) --length;
+  if (stored.size() != length) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    wchar_t a = stored[i], b = wanted[i];
+    if (a >= L'A' && a <= L'Z') a += L'a' - L'A';
+    if (b >= L'A' && b <= L'Z') b += L'a' - L'A';
+    if (a != b) return false;
+  }
+  return true;
+}
+
+// The first section and the first key of that name count; a new key goes to the end of
+// its section, a new section to the end of the file. New names keep trailing blanks.
+Key* Find(Profile& profile, const std::wstring& sectionName, const std::wstring& keyName,
+          bool create) {
+  const std::wstring_view sectionWanted = DropLeadingBlanks(UpToNul(sectionName));
+  const std::wstring_view keyWanted = DropLeadingBlanks(UpToNul(keyName));
+  for (auto& section : profile.sections) {
+    if (!SameName(profile.View(section.name), sectionWanted)) continue;
+    for (auto& key : section.keys)
+      if (SameName(profile.View(key.name), keyWanted)) return &key;
+    if (!create) return nullptr;
+    section.keys.push_back(Key{profile.Add(keyWanted), false, {}});
+    return &section.keys.back();
+  }
+  if (!create) return nullptr;
+  const Span name = profile.Add(sectionWanted);
+  profile.sections.push_back(Section{name, {Key{profile.Add(keyWanted), false, {}}}});
+  return &profile.sections.back().keys.back();
+}
+
+std::optional<std::string> ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!in) return std::nullopt;
+  return bytes;
+}
+
+// In place, then cut to the new length: truncating to nothing first makes ext4 flush
+// the file at close, and every save would wait for the disk.
+bool WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::error_code error;
+  const bool existed = fs::exists(file, error);
+  std::ofstream out(file, std::ios::binary | (existed ? std::ios::in | std::ios::out
+                                                      : std::ios::out | std::ios::trunc));
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) return false;
+  fs::resize_file(file, bytes.size(), error);
+  return !error;
+}
+
+// A missing file in an existing folder reads as empty; a missing folder, or a path that
+// cannot be opened as a file, does not open at all.
+std::optional<Profile> Open(const fs::path& file) {
+  std::error_code error;
+  const auto status = fs::status(file, error);
+  if (fs::is_directory(status)) return std::nullopt;
+  if (!fs::exists(status)) {
+    if (!fs::is_directory(file.parent_path(), error)) return std::nullopt;
+    return Profile{};
+  }
+  const auto bytes = ReadBytes(file);
+  if (!bytes) return std::nullopt;
+  Encoding encoding;
+  std::wstring text = Decode(*bytes, encoding);
+  return Parse(std::move(text), encoding);
+}
+
+// A quoted value loses its quotes; when the value is cut, its closing quote is not
+// there to drop, and the last character kept goes instead.
+std::uint32_t CopyValue(std::wstring_view value, wchar_t* buffer, std::uint32_t bufferChars) {
+  bool quoted = false;
+  if (value.size() >= 2 && (value[0] == L'"' || value[0] == L'\'') && value.back() == value[0]) {
+    quoted = true;
+    value.remove_prefix(1);
+  }
+  std::size_t copied = value.size() < bufferChars - 1 ? value.size() : bufferChars - 1;
+  value.copy(buffer, copied);
+  if (quoted && bufferChars >= value.size() && copied > 0) --copied;
+  buffer[copied] = L'\0';
+  return static_cast<std::uint32_t>(copied);
+}
+
+// RtlUnicodeStringToInteger's rules with base 0: blanks, a sign, a 0x, 0o or 0b prefix,
+// digits up to the first that does not fit; overflow wraps.
+std::uint32_t ParseUnsigned(const wchar_t* text) {
+  while (*text != L'\0' && *text <= L' ') ++text;
+  bool negative = false;
+  if (*text == L'+' || *text == L'-') negative = *text++ == L'-';
+  std::uint32_t base = 10;
+  if (text[0] == L'0' && (text[1] == L'x' || text[1] == L'o' || text[1] == L'b')) {
+    base = text[1] == L'x' ? 16 : text[1] == L'o' ? 8 : 2;
+    text += 2;
+  }
+  std::uint32_t total = 0;
+  for (;; ++text) {
+    const wchar_t c = *text;
+    std::uint32_t digit = 99;
+    if (c >= L'0' && c <= L'9') digit = static_cast<std::uint32_t>(c - L'0');
+    if (c >= L'a' && c <= L'z') digit = static_cast<std::uint32_t>(c - L'a' + 10);
+    if (c >= L'A' && c <= L'Z') digit = static_cast<std::uint32_t>(c - L'A' + 10);
+    if (digit >= base) break;
+    total = total * base + digit;
+  }
+  return negative ? 0u - total : total;
+}
+
+}  // namespace
+
+namespace platform {
+
+std::uint32_t IniReadString(const std::wstring& section, const std::wstring& key,
+                            const std::wstring& defaultValue, wchar_t* buffer,
+                            std::uint32_t bufferChars, const std::wstring& path) {
+  if (!buffer || bufferChars == 0) return 0;
+  // Trailing spaces of the default go, but never its first character.
+  std::wstring_view fallback = UpToNul(defaultValue);
+  while (fallback.size() > 1 && fallback.back() == L' ') fallback.remove_suffix(1);
+
+  auto profile = Open(host::HostPath(path));
+  if (!profile) {  // the default as it is, quotes and all
+    const std::size_t copied = fallback.copy(buffer, bufferChars - 1);
+    buffer[copied] = L'\0';
+    return static_cast<std::uint32_t>(copied);
+  }
+  const Key* found = Find(*profile, section, key, false);
+  return CopyValue(found && found->hasValue ? profile->View(found->value) : fallback, buffer,
+                   bufferChars);
+}
+
+std::uint32_t IniReadInt(const std::wstring& section, const std::wstring& key,
+                         int defaultValue, const std::wstring& path) {
+  wchar_t buffer[30];
+  if (IniReadString(section, key, L"", buffer, 30, path) == 0)
+    return static_cast<std::uint32_t>(defaultValue);
+  return ParseUnsigned(buffer);
+}
+
+int IniWriteString(const std::wstring& section, const std::wstring& key,
+                   const std::wstring& value, const std::wstring& path) {
+  // Windows will not open a read-only file for writing (a root-run stand-in could).
+  const std::uint32_t attributes = GetAttributes(path);
+  if (attributes != kInvalidAttributes && (attributes & kAttributeReadOnly)) return 0;
+  const fs::path file = host::HostPath(path);
+  auto profile = Open(file);
+  if (!profile) return 0;
+  Key* target = Find(*profile, section, key, true);
+  const std::wstring_view text = DropLeadingBlanks(UpToNul(value));
+  if (target->hasValue && profile->View(target->value) == text) return 1;  // file untouched
+  target->hasValue = true;
+  target->value = profile->Add(text);
+  return WriteBytes(file, Save(*profile)) ? 1 : 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#include "settings/ini_files.h"
+
+#include <cstdint>
+
+#include "app/install.h"
+#include "app/user_folders.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/ui.h"
+#include "settings/typed_ini.h"
+
+std::wstring CurrentIniPath;
+
+std::wstring GameIniPath() { return MyGamesGameFolder() + L"Quorvex4.ini"; }
+std::wstring DefaultIniPath() { return GetInstallPath() + L"Quorvex4_default.ini"; }
+std::wstring PrefsIniPath() { return MyGamesGameFolder() + L"Quorvex4Prefs.ini"; }
+std::wstring PrefsTemplatePath() { return GetInstallPath() + L"Quorvex4\\Quorvex4Prefs.ini"; }
+
+namespace {
+
+// Compared exactly: "en" and "EN" differ.
+bool SameLanguageAsDefault() {
+  const std::wstring remembered = CurrentIniPath;
+  CurrentIniPath = DefaultIniPath();
+  const std::wstring shipped = ReadIniString(L"General", L"sLanguage");
+  CurrentIniPath = GameIniPath();
+  const std::wstring players = ReadIniString(L"General", L"sLanguage");
+  CurrentIniPath = remembered;
+  return shipped == players;
+}
+
+// A copy of an install file may carry its read-only flag; the game and the launcher
+// write these files. Only a file the copy made is touched: a player's read-only file
+// that refused the copy keeps its flag.
+void MakeFreshCopyWritable(bool copied, std::uint32_t attributes, const std::wstring& path) {
+  if (copied && (attributes & platform::kAttributeReadOnly))
+    platform::SetAttributes(path, platform::kAttributeNormal);
+}
+
+}  // namespace
+
+void BootstrapIniFiles() {
+  CurrentIniPath = GameIniPath();
+  bool replaceGameIni = !platform::PathExists(CurrentIniPath);
+  if (!replaceGameIni && platform::PathExists(DefaultIniPath()))
+    replaceGameIni = !SameLanguageAsDefault();
+
+  if (replaceGameIni) {
+    if (!platform::PathExists(DefaultIniPath())) {
+      platform::ShowMessageBox(nullptr, L"Unable to find an INI file.  Please reinstall Quorvex 4.",
+                               L"Error", platform::kMessageBoxOk);
+      platform::EndProcess(0);
+    }
+    // Every setting the player had in the game INI goes with it.
+    const bool copied = platform::CopyFileOver(DefaultIniPath(), CurrentIniPath);
+    const std::uint32_t attributes = platform::GetAttributes(CurrentIniPath);
+    // No game INI at all (no game folder, say): this run stays on the game INI.
+    if (attributes == platform::kInvalidAttributes) return;
+    MakeFreshCopyWritable(copied, attributes, CurrentIniPath);
+  }
+
+  // A player's preferences INI is never replaced, only a missing one created.
+  CurrentIniPath = PrefsIniPath();
+  if (platform::PathExists(CurrentIniPath) || !platform::PathExists(PrefsTemplatePath())) return;
+  const bool copied = platform::CopyFileOver(PrefsTemplatePath(), CurrentIniPath);
+  MakeFreshCopyWritable(copied, platform::GetAttributes(CurrentIniPath), CurrentIniPath);
+}

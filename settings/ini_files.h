@@ -1,0 +1,16 @@
+#pragma once
+// The game's INI files and the one path that every typed INI call goes to.
+#include <string>
+
+// Empty until the bootstrap; then the preferences INI, or briefly a preset file.
+extern std::wstring CurrentIniPath;
+
+// Built anew at every call from the player's and the install's folders.
+std::wstring GameIniPath();
+std::wstring DefaultIniPath();
+std::wstring PrefsIniPath();
+std::wstring PrefsTemplatePath();
+
+// Creates the player's INI files from the install's copies and replaces a game INI of
+// another language; ends the process when a game INI is needed and no default exists.
+void BootstrapIniFiles();
