@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/install.h"
+#include "app/main_panel.h"
 #include "app/startup.h"
 #include "locale/strings.h"
 #include "platform/host/control.h"
@@ -21,6 +22,8 @@ class LauncherTest : public ::testing::Test {
     SingleInstanceMutex = nullptr;
     MainWindow = nullptr;
     LanguageIndex = 0;
+    OptionsDialogOpen = false;
+    for (auto& slot : ButtonTable) slot = nullptr;
   }
 
   static std::wstring Key() { return L"Software\\Wow6432Node\\Veldmoor Softworks\\Quorvex4"; }
