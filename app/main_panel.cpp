@@ -32,14 +32,13 @@ namespace {
 constexpr int kPanelTemplate = 9;
 constexpr int kBackgroundId = 103;
 constexpr int kPlayId = 1004, kOptionsId = 1007, kSupportId = 1029, kExitId = 1006;
-constexpr int kDataFilesId = 1010, kStatusLineId = 1144;
+constexpr int kStatusLineId = 1144;
 constexpr int kPanelWidth = 835, kPanelHeight = 400;
 constexpr int kButtonX = 560;
 constexpr std::uint32_t kStatusTextColour = 0xC8C8C8;
 
 // The records live as long as the process.
 BitmapButton PlayButton, OptionsButton, SupportButton, ExitButton;
-platform::WindowHandle DataFilesArea = nullptr;
 platform::WindowHandle StatusLine = nullptr;
 
 bool EqualsNoCase(const std::string& a, const char* b) {
@@ -78,7 +77,8 @@ std::intptr_t StatusLineColours(std::uintptr_t dc, std::intptr_t control) {
 }
 
 // Any point drags the panel; the action then follows the point where the button went
-// down, wherever the panel was dropped.
+// down, wherever the panel was dropped. The data-files area is hidden (it has no
+// picture), so a click there finds the background like any other empty point.
 void OnLeftButtonDown(platform::WindowHandle panel, std::intptr_t point) {
   const int x = platform::PointX(point), y = platform::PointY(point);
   // The move starts from the cursor's place on the screen.
@@ -99,10 +99,6 @@ void OnLeftButtonDown(platform::WindowHandle panel, std::intptr_t point) {
   } else if (Hits(hit, SupportButton)) {
     platform::ShellStart(nullptr, L"open", SupportPageAddress, nullptr, nullptr,
                          platform::kShowShow);
-  } else if (hit && hit == DataFilesArea) {
-    // Only reads bEnableFileSelection (section Launcher, default 0) when registered,
-    // and does nothing with it; the read joins once the INI access is in.
-    IsInstallRegistered();
   }
   platform::UpdateWindowNow(panel);
 }
@@ -188,13 +184,12 @@ void CreateMainPanel() {
       platform::CreateModelessDialog(ModuleInstance, kPanelTemplate, nullptr, MainPanelProc);
   platform::SetText(panel, GameDisplayName);
 
-  DataFilesArea = platform::DialogItem(panel, kDataFilesId);
   StatusLine = platform::DialogItem(panel, kStatusLineId);
   platform::SetText(StatusLine, L"");
 
   const bool installed = IsInstallRegistered();
-  // bEnableFileSelection (section Launcher, default 0) is read once here, unused, when
-  // the INI access is in.
+  // bEnableFileSelection (section Launcher, default 0) is read once here, and not used,
+  // when the INI access is in.
   MainWindow = panel;
 
   const platform::WindowHandle background = platform::DialogItem(panel, kBackgroundId);

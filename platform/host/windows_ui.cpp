@@ -50,7 +50,7 @@ const std::map<std::string, std::uint32_t>& StyleNames() {
   static const std::map<std::string, std::uint32_t> names = {
       {"WS_POPUP", 0x80000000}, {"WS_CHILD", kChild}, {"WS_VISIBLE", kVisible},
       {"WS_DISABLED", kDisabled}, {"WS_CAPTION", 0x00C00000}, {"WS_BORDER", 0x00800000},
-      {"WS_SYSMENU", 0x00080000}, {"WS_VSCROLL", 0x00200000}, {"WS_GROUP", 0x00020000},
+      {"WS_SYSMENU", 0x00080000}, {"WS_CLIPSIBLINGS", 0x04000000}, {"WS_VSCROLL", 0x00200000}, {"WS_GROUP", 0x00020000},
       {"WS_TABSTOP", 0x00010000}, {"DS_SETFONT", 0x40}, {"DS_MODALFRAME", 0x80},
       {"DS_CENTER", 0x800}, {"DS_SHELLFONT", 0x48}, {"SS_LEFT", 0x0}, {"SS_CENTER", 0x1},
       {"SS_RIGHT", 0x2}, {"SS_BITMAP", kStaticBitmap}, {"SS_NOTIFY", 0x100},
