@@ -1,7 +1,10 @@
 #pragma once
 // What a platform test needs of its surroundings; host/testenv and win32/testenv give it.
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/types.h"
 
 namespace testenv {
 
@@ -15,5 +18,9 @@ std::uint64_t ExpectedLauncherVersion();
 // Creates a file with these bytes (Windows path).
 void PutFile(const std::wstring& path, const std::string& bytes);
 bool IsHost();
+// The module holding the test resources (tests/platform/test_dialog.rc).
+platform::ModuleHandle TestModule();
+// The Steam client beside the program: running with this language, or not running.
+void SetSteamLanguage(const std::optional<std::string>& language);
 
 }  // namespace testenv

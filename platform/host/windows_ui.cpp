@@ -17,9 +17,12 @@ namespace fs = std::filesystem;
 namespace {
 using namespace host::detail;
 
-// "MS Shell Dlg" at 8 points, as Wine lays it out at 96 dots per inch.
+// "MS Shell Dlg" at 8 points, as Wine lays it out at 96 dots per inch; rounded to
+// the nearest pixel as the platform does.
 constexpr int kBaseUnitX = 6;
-constexpr int kBaseUnitY = 13;
+constexpr int kBaseUnitY = 12;
+int PixelsX(int units) { return (units * kBaseUnitX + 2) / 4; }
+int PixelsY(int units) { return (units * kBaseUnitY + 4) / 8; }
 
 constexpr std::uint32_t kChild = 0x40000000, kVisible = 0x10000000, kDisabled = 0x08000000;
 constexpr std::uint32_t kTransparent = 0x20;  // extended style
@@ -230,13 +233,20 @@ void DefaultDialogProcessing(HostWindow* window, unsigned message, std::uintptr_
   }
 }
 
+// A dialog handler's answer says whether it handled the message; only for colour
+// requests (and the dialog's start) is it also what the sender gets back.
+bool AnswerIsTheResult(unsigned message) {
+  return message == platform::kMessageInitDialog ||
+         (message >= 0x0132 && message <= platform::kMessageColourStatic);
+}
+
 std::intptr_t Deliver(HostWindow* window, unsigned message, std::uintptr_t wParam,
                       std::intptr_t lParam) {
   S().delivered.push_back({window, message, wParam, lParam});
-  std::intptr_t result = 0;
-  if (window->handler) result = window->handler(window, message, wParam, lParam);
-  if (!result && FindWindow(window)) DefaultDialogProcessing(window, message, wParam, lParam);
-  return result;
+  std::intptr_t answer = 0;
+  if (window->handler) answer = window->handler(window, message, wParam, lParam);
+  if (!answer && FindWindow(window)) DefaultDialogProcessing(window, message, wParam, lParam);
+  return AnswerIsTheResult(message) ? answer : 0;
 }
 
 // The window hears of it before its children do.
@@ -289,9 +299,9 @@ WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHan
   dialog->style = dialogTemplate.style;
   dialog->exStyle = dialogTemplate.exStyle;
   (void)owner;  // owners are not parents: the dialog stays a top-level window
-  dialog->rect = {dialogTemplate.x * kBaseUnitX / 4, dialogTemplate.y * kBaseUnitY / 8,
-                  (dialogTemplate.x + dialogTemplate.width) * kBaseUnitX / 4,
-                  (dialogTemplate.y + dialogTemplate.height) * kBaseUnitY / 8};
+  dialog->rect = {PixelsX(dialogTemplate.x), PixelsY(dialogTemplate.y),
+                  PixelsX(dialogTemplate.x) + PixelsX(dialogTemplate.width),
+                  PixelsY(dialogTemplate.y) + PixelsY(dialogTemplate.height)};
   // Each control goes below the ones before it.
   for (const ControlTemplate& control : dialogTemplate.controls) {
     HostWindow* child = NewWindow();
@@ -303,9 +313,9 @@ WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHan
     child->text = control.text;
     child->visible = (control.style & kVisible) != 0;
     child->enabled = (control.style & kDisabled) == 0;
-    child->rect = {control.x * kBaseUnitX / 4, control.y * kBaseUnitY / 8,
-                   (control.x + control.width) * kBaseUnitX / 4,
-                   (control.y + control.height) * kBaseUnitY / 8};
+    child->rect = {PixelsX(control.x), PixelsY(control.y),
+                   PixelsX(control.x) + PixelsX(control.width),
+                   PixelsY(control.y) + PixelsY(control.height)};
     dialog->children.push_back(child);
     if (control.imageId) SetImage(child, LoadBitmapSection(module, control.imageId));
   }

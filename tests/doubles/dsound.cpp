@@ -3,7 +3,6 @@
 // "none". Wine loads it from the launcher's folder with WINEDLLOVERRIDES=dsound=n,b.
 #include <windows.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -24,8 +23,9 @@ Device device{kEntries};
 }  // namespace
 
 extern "C" HRESULT WINAPI DirectSoundCreate(const GUID*, void** out, void*) {
-  const char* setting = std::getenv("Q4_SOUND_DEVICE");
-  if (setting && std::strcmp(setting, "none") == 0) {
+  char setting[16] = {};
+  GetEnvironmentVariableA("Q4_SOUND_DEVICE", setting, sizeof(setting));
+  if (std::strcmp(setting, "none") == 0) {
     *out = nullptr;
     return static_cast<HRESULT>(0x88780078);  // no driver
   }

@@ -2,12 +2,14 @@
 // language (initialisation fails when it is unset, as without a running client) and
 // reports that language through entry 4 of its apps interface. Built with
 // VERSIONED_APPS it gives the interface only under a versioned name.
-#include <cstdlib>
+#include <windows.h>
 
 namespace {
+// Read from the process environment at every call, so a test can change it.
+char language[128];
 const char* Language() {
-  const char* language = std::getenv("Q4_STEAM_LANGUAGE");
-  return language && *language ? language : nullptr;
+  const DWORD length = GetEnvironmentVariableA("Q4_STEAM_LANGUAGE", language, sizeof(language));
+  return length > 0 && length < sizeof(language) ? language : nullptr;
 }
 
 bool initialised = false;

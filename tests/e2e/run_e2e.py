@@ -155,6 +155,25 @@ def panel_is_centred_and_exit_ends_with_zero(wine):
 
 
 @case
+def dragging_from_exit_moves_the_panel_then_exits(wine):
+    _, launcher, panel = start_panel(wine)
+    x, y = centre(panel, "exit")
+    wine.move_mouse(x, y)
+    wine.xdotool("mousedown", 1)
+    for step in range(1, 11):
+        wine.move_mouse(x - 20 * step, y - 10 * step)
+        time.sleep(0.05)
+    time.sleep(0.5)
+    moved = wine.panels()
+    wine.xdotool("mouseup", 1)
+    code = wine.wait_exit(launcher)
+    if not moved or moved[0][2:] != (panel[0] - 200, panel[1] - 100):
+        raise Failure(f"the panel went from {panel} to {moved}")
+    if code != 0:
+        raise Failure(f"exit code {code}")
+
+
+@case
 def hover_lights_the_button_under_the_mouse(wine):
     _, launcher, panel = start_panel(wine)
     wine.move_mouse(5, 5)

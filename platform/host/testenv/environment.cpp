@@ -32,4 +32,11 @@ void PutFile(const std::wstring& path, const std::string& bytes) { host::WriteFi
 
 bool IsHost() { return true; }
 
+platform::ModuleHandle TestModule() { return nullptr; }
+
+void SetSteamLanguage(const std::optional<std::string>& language) {
+  if (language) host::SetSteam(host::Steam::Running, *language);
+  else host::SetSteam(host::Steam::NotRunning);
+}
+
 }  // namespace testenv
