@@ -212,7 +212,12 @@ class Wine:
                        timeout=30)
 
     def move_mouse(self, x, y):
-        self.xdotool("mousemove", "--sync", x, y)
+        # --sync waits for the pointer to move, so it would stall when already there.
+        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env,
+                               capture_output=True, text=True, check=True, timeout=30).stdout
+        place = dict(line.split("=", 1) for line in where.split())
+        if (int(place["X"]), int(place["Y"])) != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
 
     def click(self, x, y):
         self.move_mouse(x, y)

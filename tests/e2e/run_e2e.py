@@ -261,9 +261,13 @@ def second_instance_says_already_running(wine):
 
 @case
 def panel_in_every_language(wine):
+    wine.fresh_player()
+    install = wine.install_demo()
+    wine.put_steam(install)
     for language in ROWS:
-        _, launcher, panel = start_panel(wine, env={"Q4_STEAM_LANGUAGE": language},
-                                         steam="plain")
+        launcher = wine.start(install / "Quorvex4Launcher.exe",
+                              env={"Q4_STEAM_LANGUAGE": language})
+        panel = wine.wait_panel()
         wine.move_mouse(5, 5)
         wait_row(wine, f"panel_{language}", panel, language)
         quit_launcher(wine, launcher)
