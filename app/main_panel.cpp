@@ -1,11 +1,228 @@
 #include "app/main_panel.h"
 
+#include <cctype>
+
+#include "app/install.h"
 #include "app/startup.h"
+#include "locale/language.h"
+#include "platform/shell.h"
+#include "platform/steam.h"
 #include "platform/ui.h"
+#include "platform/windows_ui.h"
+#include "settings/typed_ini.h"
+
+// The one place to change the support page.
+const wchar_t SupportPageAddress[] = L"https://support.veldmoor-softworks.example/quorvex4";
+
+bool OptionsDialogOpen = false;
+BitmapButton* ButtonTable[kButtonSlots] = {};
+
+const ButtonImageRow ButtonImageRows[kButtonImageRows] = {
+    {"english", {105, 114}, {259, 119}, {261, 265}, {107, 116}},
+    {"spanish", {316, 320}, {315, 319}, {317, 321}, {314, 318}},
+    {"french", {276, 280}, {275, 279}, {277, 281}, {274, 278}},
+    {"german", {284, 288}, {283, 287}, {285, 289}, {282, 286}},
+    {"italian", {348, 352}, {347, 351}, {349, 353}, {346, 350}},
+    {"polish", {292, 296}, {291, 295}, {293, 297}, {290, 294}},
+    {"brazilian", {300, 304}, {299, 303}, {301, 305}, {298, 302}},
+    {"russian", {308, 312}, {307, 311}, {309, 313}, {306, 310}},
+    {"chinese", {356, 360}, {355, 359}, {357, 361}, {354, 358}},
+};
+
+namespace {
+constexpr int kPanelTemplate = 9;
+constexpr int kBackgroundId = 103;
+constexpr int kPlayId = 1004, kOptionsId = 1007, kSupportId = 1029, kExitId = 1006;
+constexpr int kStatusLineId = 1144;
+constexpr int kPanelWidth = 835, kPanelHeight = 400;
+constexpr int kButtonX = 560;
+constexpr std::uint32_t kStatusTextColour = 0xC8C8C8;
+
+// The records live as long as the process.
+BitmapButton PlayButton, OptionsButton, SupportButton, ExitButton;
+platform::WindowHandle StatusLine = nullptr;
+
+bool EqualsNoCase(const std::string& a, const char* b) {
+  std::size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return i == a.size() && !b[i];
+}
+
+void CreateBitmapButton(BitmapButton& button, platform::WindowHandle panel, int id,
+                        const int (&images)[2], int y) {
+  button.normalImage = platform::LoadBitmapSection(ModuleInstance, images[0]);
+  button.hoverImage = platform::LoadBitmapSection(ModuleInstance, images[1]);
+  button.disabledImage = nullptr;
+  button.control = platform::DialogItem(panel, id);
+  platform::SetImage(button.control, button.normalImage);
+  platform::MoveWindowTo(button.control, kButtonX, y, platform::ZOrder::Top);
+  button.hitWindow = button.control;
+  button.state = 0;
+  button.enabled = true;
+}
+
+bool Hits(platform::WindowHandle hit, const BitmapButton& button) {
+  return hit && hit == button.hitWindow;
+}
+
+std::intptr_t StatusLineColours(std::uintptr_t dc, std::intptr_t control) {
+  if (!StatusLine || reinterpret_cast<platform::WindowHandle>(control) != StatusLine) return 0;
+  auto context = reinterpret_cast<platform::DeviceContext>(dc);
+  platform::SetBackgroundColour(context, platform::SystemColour(platform::kColourButtonFace));
+  platform::SetTextColour(context, kStatusTextColour);
+  platform::SetTransparentBackground(context);
+  return reinterpret_cast<std::intptr_t>(platform::HollowBrush());
+}
+
+// Any point drags the panel; the action then follows the point where the button went
+// down, wherever the panel was dropped. The data-files area is hidden (it has no
+// picture), so a click there finds the background like any other empty point.
+void OnLeftButtonDown(platform::WindowHandle panel, std::intptr_t point) {
+  const int x = platform::PointX(point), y = platform::PointY(point);
+  // The move starts from the cursor's place on the screen.
+  int screenX = x, screenY = y;
+  platform::ClientPointToScreen(panel, screenX, screenY);
+  platform::SendWindowMessage(panel, platform::kMessageNcLeftButtonDown, platform::kHitCaption,
+                              platform::PackPoint(screenX, screenY));
+  const platform::WindowHandle hit = platform::ChildUnderPoint(panel, x, y);
+  if (OptionsDialogOpen) return;
+  if (Hits(hit, PlayButton)) {
+    PlayGame(panel);
+  } else if (Hits(hit, OptionsButton)) {
+    // The Options dialog is not there yet: OpenOptionsDialog() and setting
+    // OptionsDialogOpen belong inside this check.
+    IsInstallRegistered();
+  } else if (Hits(hit, ExitButton)) {
+    platform::PostQuit(0);
+  } else if (Hits(hit, SupportButton)) {
+    platform::ShellStart(nullptr, L"open", SupportPageAddress, nullptr, nullptr,
+                         platform::kShowShow);
+  }
+  platform::UpdateWindowNow(panel);
+}
+}  // namespace
+
+std::optional<std::size_t> ContainsNoCase(const std::string& text, const std::string& part) {
+  for (std::size_t start = 0; start + part.size() <= text.size(); ++start) {
+    std::size_t i = 0;
+    while (i < part.size() && std::tolower(static_cast<unsigned char>(text[start + i])) ==
+                                  std::tolower(static_cast<unsigned char>(part[i])))
+      ++i;
+    if (i == part.size()) return start;
+  }
+  return std::nullopt;
+}
+
+const ButtonImageRow& ButtonImagesFor(const std::string& steamLanguage) {
+  // The first eight by the whole name; "chinese" anywhere in it (schinese, tchinese).
+  for (int row = 0; row < kButtonImageRows - 1; ++row)
+    if (EqualsNoCase(steamLanguage, ButtonImageRows[row].language)) return ButtonImageRows[row];
+  if (ContainsNoCase(steamLanguage, "chinese")) return ButtonImageRows[kButtonImageRows - 1];
+  return ButtonImageRows[0];
+}
+
+void UpdateButtonImages(platform::WindowHandle windowUnderMouse) {
+  if (OptionsDialogOpen) return;
+  for (BitmapButton* button : ButtonTable) {
+    if (!button) continue;
+    platform::BitmapHandle image = button->normalImage;
+    std::int32_t state = 0;
+    if (windowUnderMouse == button->hitWindow) {
+      image = button->hoverImage;
+      state = 1;
+    }
+    if (!button->enabled) {
+      image = button->disabledImage;
+      state = 3;
+    }
+    if (image) {
+      platform::SetImage(button->hitWindow, image);
+      button->state = state;
+    }
+  }
+}
+
+std::intptr_t MainPanelProc(platform::WindowHandle window, unsigned message,
+                            std::uintptr_t wParam, std::intptr_t lParam) {
+  switch (message) {
+    case platform::kMessagePaint:
+      UpdateButtonImages(nullptr);
+      return platform::DefaultWindowHandling(window, message, wParam, lParam);
+    case platform::kMessageActivate:
+      platform::UpdateWindowNow(window);
+      platform::InvalidateWithoutErase(window);
+      return 0;
+    case platform::kMessageSetFocus:
+      platform::SendWindowMessage(window, platform::kMessageActivate, 0, 0);
+      return 0;
+    case platform::kMessageColourStatic:
+      return StatusLineColours(wParam, lParam);
+    case platform::kMessageMouseMove:
+      UpdateButtonImages(
+          platform::ChildUnderPoint(window, platform::PointX(lParam), platform::PointY(lParam)));
+      return 0;
+    case platform::kMessageLeftButtonDown:
+      OnLeftButtonDown(window, lParam);
+      return 0;
+    case platform::kMessageDestroy:
+      platform::SteamShutdown();
+      platform::PostQuit(0);
+      return 0;
+    default:
+      return 0;
+  }
+}
 
 void CreateMainPanel() {
   if (CheckSingleInstance()) {
     platform::PostQuit(0);
     return;
   }
+  const platform::WindowHandle panel =
+      platform::CreateModelessDialog(ModuleInstance, kPanelTemplate, nullptr, MainPanelProc);
+  platform::SetText(panel, GameDisplayName);
+
+  StatusLine = platform::DialogItem(panel, kStatusLineId);
+  platform::SetText(StatusLine, L"");
+
+  const bool installed = IsInstallRegistered();
+  // Read once and not used: the data-files area has no dialog behind it.
+  ReadIniBool(L"Launcher", L"bEnableFileSelection");
+  MainWindow = panel;
+
+  const platform::WindowHandle background = platform::DialogItem(panel, kBackgroundId);
+  platform::SetImage(background, platform::LoadBitmapSection(ModuleInstance, kBackgroundId));
+  platform::MoveWindowTo(background, 0, 0, platform::ZOrder::Bottom);
+
+  platform::Rect desktop;
+  if (!platform::DesktopRect(desktop)) desktop = {};
+  platform::PlaceWindow(panel, (desktop.right - kPanelWidth) / 2,
+                        (desktop.bottom - kPanelHeight) / 2, kPanelWidth, kPanelHeight);
+
+  platform::SteamInit();
+  const platform::SteamAppsHandle apps = platform::SteamApps();
+  const std::string language = apps ? platform::SteamCurrentGameLanguage(apps) : "english";
+  SetLanguageFromSteam(language);
+
+  const ButtonImageRow& images = ButtonImagesFor(language);
+  CreateBitmapButton(PlayButton, panel, kPlayId, images.play, 25);
+  CreateBitmapButton(OptionsButton, panel, kOptionsId, images.options, 75);
+  CreateBitmapButton(SupportButton, panel, kSupportId, images.support, 125);
+  CreateBitmapButton(ExitButton, panel, kExitId, images.exit, 175);
+  ButtonTable[0] = &PlayButton;
+  ButtonTable[1] = &OptionsButton;
+  ButtonTable[2] = &ExitButton;
+  ButtonTable[3] = &SupportButton;
+  ButtonTable[4] = nullptr;
+  if (!installed) OptionsButton.enabled = false;
+
+  platform::UpdateWindowNow(panel);
+  platform::ShowWindowNormally(panel);
+  platform::UpdateWindowNow(panel);
+  platform::InvalidateWithoutErase(panel);
+  // The graphics check (the stored adapter against the present one) follows here once
+  // the display code is in.
 }

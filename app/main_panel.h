@@ -1,5 +1,46 @@
 #pragma once
-// The launcher's panel window.
+// The launcher's panel window: background, four image buttons, a status line.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/types.h"
+
+// The maker's support web page, opened by the Support button.
+extern const wchar_t SupportPageAddress[];
+
+// Set while the Options dialog is open; the panel then ignores its buttons.
+extern bool OptionsDialogOpen;
+
+struct BitmapButton {
+  platform::BitmapHandle normalImage;
+  platform::BitmapHandle hoverImage;
+  platform::BitmapHandle disabledImage;  // none is ever loaded
+  platform::WindowHandle control;
+  platform::WindowHandle hitWindow;
+  std::int32_t state;  // 0 normal image shown, 1 hover image, 3 disabled
+  bool enabled;
+};
+// Play, Options, Exit, Support, and a slot that stays empty.
+constexpr int kButtonSlots = 5;
+extern BitmapButton* ButtonTable[kButtonSlots];
+
+// Bitmap ids, normal then hover, of one language's buttons.
+struct ButtonImageRow {
+  const char* language;
+  int play[2], options[2], support[2], exit[2];
+};
+constexpr int kButtonImageRows = 9;
+extern const ButtonImageRow ButtonImageRows[kButtonImageRows];
+const ButtonImageRow& ButtonImagesFor(const std::string& steamLanguage);
 
 // Creates and shows the panel, or posts the quit request when another instance runs.
 void CreateMainPanel();
+// Hover image on the button whose hit window is under the mouse (none: every one
+// back to normal).
+void UpdateButtonImages(platform::WindowHandle windowUnderMouse);
+std::intptr_t MainPanelProc(platform::WindowHandle window, unsigned message,
+                            std::uintptr_t wParam, std::intptr_t lParam);
+// Where part first occurs in text, ignoring case.
+std::optional<std::size_t> ContainsNoCase(const std::string& text, const std::string& part);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/types.h"
+
 namespace testenv {
 
 // A fresh platform state where the build has one (the stand-in), else nothing.
@@ -21,5 +23,9 @@ std::optional<std::string> FileBytes(const std::wstring& path);
 // root lets it be written.
 bool ReadOnlyFilesRefuseWrites();
 bool IsHost();
+// The module holding the test resources (tests/platform/test_dialog.rc).
+platform::ModuleHandle TestModule();
+// The Steam client beside the program: running with this language, or not running.
+void SetSteamLanguage(const std::optional<std::string>& language);
 
 }  // namespace testenv

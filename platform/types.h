@@ -8,4 +8,7 @@ using ModuleHandle = void*;
 using KeyHandle = void*;
 using MutexHandle = void*;
 using BitmapHandle = void*;
+using DeviceContext = void*;
+using BrushHandle = void*;
+using SteamAppsHandle = void*;
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Test-side controls of the stand-in platform. Feature code never includes this.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "platform/shell.h"
 #include "platform/types.h"
+#include "platform/windows_ui.h"
 
 namespace host {
 
@@ -89,5 +91,54 @@ void SetListingReversed(bool reversed);
 // Every file replacement stops writing after this many bytes and fails, as a full
 // disk would (nullopt: writes succeed).
 void SetWriteFailure(std::optional<std::size_t> afterBytes);
+// Windows and controls. Dialog templates and bitmaps come from the .rc files of the
+// source tree (resources/ and tests/), laid out with the dialog font's base units.
+struct WindowCounters {
+  int updates = 0;              // paints the update asked for
+  int invalidations = 0;        // whole area, without erasing
+  int paints = 0;               // default paint handling that found something to paint
+  int imageSets = 0;
+};
+struct DeliveredMessage {
+  platform::WindowHandle window;
+  unsigned message;
+  std::uintptr_t wParam;
+  std::intptr_t lParam;
+};
+// Every message handed to a handler, sent or fetched from the loop, in order.
+const std::vector<DeliveredMessage>& DeliveredMessages();
+WindowCounters Counters(platform::WindowHandle window);
+// The control ids of a window's children, the top of the z-order first.
+std::vector<int> ChildrenInZOrder(platform::WindowHandle window);
+// The resource id a bitmap handle was loaded from; 0 for none.
+int BitmapId(platform::BitmapHandle bitmap);
+// Live dialogs (top-level windows) of the model.
+std::vector<platform::WindowHandle> TopLevelWindows();
+void SetDesktopSize(int width, int height);
+// Called while the platform drags a window with the mouse.
+void SetDragHook(std::function<void()> hook);
+int Drags();
+// Mouse input as a player's: delivered by the message loop to the window under the
+// screen point, in that window's client coordinates.
+void QueueMouseMove(int screenX, int screenY);
+void QueueLeftButtonDown(int screenX, int screenY);
+
+struct DeviceContextState {
+  platform::WindowHandle window = nullptr;
+  std::uint32_t textColour = 0, backgroundColour = 0xFFFFFF;
+  bool transparent = false;
+};
+DeviceContextState DeviceContextOf(platform::DeviceContext dc);
+int OpenDeviceContexts();
+// Text is 7 pixels a character when measuring works.
+enum class TextMeasuring { Works, NoDeviceContext, Fails };
+void SetTextMeasuring(TextMeasuring measuring);
+
+// The Steam client library: missing, present but not running (initialisation fails),
+// or running with a language (and, unless told otherwise, an apps interface).
+enum class Steam { Missing, NotRunning, Running };
+void SetSteam(Steam state, const std::string& language = "english", bool appsInterface = true);
+int SteamInitCalls();
+int SteamShutdownCalls();
 
 }  // namespace host

@@ -1,13 +1,17 @@
 #pragma once
 // Inner state of the stand-in, shared by its service files.
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/host/control.h"
+#include "platform/windows_ui.h"
 
 namespace host::detail {
 
@@ -23,6 +27,40 @@ struct RegistryValue {
 };
 struct RegistryKey {
   std::map<std::wstring, RegistryValue> values;  // lower-case names
+};
+
+struct ListEntry {
+  std::wstring text;
+  std::intptr_t data = 0;
+};
+
+// One window or control of the model. Handles are the addresses of these.
+struct HostWindow {
+  int id = 0;
+  std::wstring className;  // "#32770" for dialogs
+  std::uint32_t style = 0, exStyle = 0;
+  HostWindow* parent = nullptr;
+  std::vector<HostWindow*> children;  // z-order, the top first
+  std::wstring text;
+  platform::BitmapHandle image = nullptr;
+  platform::Rect rect;  // screen for top-level windows, else the parent's client area
+  bool visible = false, enabled = true, invalid = false;
+  platform::DialogHandler handler = nullptr;
+  std::vector<ListEntry> items;
+  int selected = -1;
+  int droppedWidth = 0;  // 0: as wide as the list
+  WindowCounters counters;
+};
+
+struct HostBitmap {
+  int id = 0, width = 0, height = 0;
+};
+
+struct QueuedInput {
+  platform::WindowHandle window;  // null: mouse input at a screen point
+  unsigned message;
+  std::uintptr_t wParam;
+  std::intptr_t lParam;
 };
 
 struct State {
@@ -54,7 +92,27 @@ struct State {
   bool loopIdled = false;
   bool listingReversed = false;
   std::optional<std::size_t> writeFailureAfter;
+
+  std::vector<std::unique_ptr<HostWindow>> windows;
+  std::vector<std::unique_ptr<HostBitmap>> bitmaps;
+  std::vector<std::unique_ptr<DeviceContextState>> deviceContexts;
+  int openDeviceContexts = 0;
+  TextMeasuring measuring = TextMeasuring::Works;
+  std::deque<QueuedInput> queue;
+  std::vector<DeliveredMessage> delivered;
+  std::function<void()> dragHook;
+  int drags = 0;
+  platform::Rect desktop{0, 0, 1920, 1080};
+
+  Steam steam = Steam::Missing;
+  std::string steamLanguage = "english";
+  bool steamAppsInterface = true;
+  int steamInitCalls = 0;
+  int steamShutdownCalls = 0;
 };
+
+// Null when the handle names no live window of the model.
+HostWindow* FindWindow(platform::WindowHandle handle);
 
 State& S();
 

@@ -1,28 +1,73 @@
-// Message boxes are recorded; the message loop drains posted messages.
+// Message boxes are recorded; the message loop delivers what was posted (and queued
+// mouse input), then finds the quit request or nothing to wait for.
 #include "platform/ui.h"
 
+#include <cstring>
+
 #include "platform/host/state.h"
+#include "platform/windows_ui.h"
+
+namespace {
+using namespace host::detail;
+
+struct Fetched {
+  platform::WindowHandle window;
+  unsigned message;
+  std::uintptr_t wParam;
+  std::intptr_t lParam;
+};
+static_assert(sizeof(Fetched) <= sizeof(platform::QueuedMessage::storage), "must fit");
+
+// The visible top-level window under a screen point, the newest on top.
+HostWindow* WindowAt(int x, int y) {
+  for (auto it = S().windows.rbegin(); it != S().windows.rend(); ++it) {
+    HostWindow* window = it->get();
+    const auto& r = window->rect;
+    if (!window->parent && window->visible && x >= r.left && x < r.right && y >= r.top &&
+        y < r.bottom)
+      return window;
+  }
+  return nullptr;
+}
+}  // namespace
 
 namespace platform {
 
 int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                    unsigned flags) {
-  host::detail::S().messages.push_back({owner, text, caption, flags});
+  S().messages.push_back({owner, text, caption, flags});
   return 1;  // IDOK
 }
 
 bool FetchMessage(QueuedMessage& message) {
-  (void)message;
-  auto& state = host::detail::S();
-  if (!state.quitPosted) state.loopIdled = true;
+  while (!S().queue.empty()) {
+    QueuedInput input = S().queue.front();
+    S().queue.pop_front();
+    if (!input.window) {
+      // Mouse input goes to the window under the point, in its client coordinates.
+      const int x = PointX(input.lParam), y = PointY(input.lParam);
+      HostWindow* target = WindowAt(x, y);
+      if (!target) continue;
+      input.window = target;
+      input.lParam = PackPoint(x - target->rect.left, y - target->rect.top);
+    }
+    const Fetched fetched{input.window, input.message, input.wParam, input.lParam};
+    std::memcpy(message.storage, &fetched, sizeof(fetched));
+    return true;
+  }
+  if (!S().quitPosted) S().loopIdled = true;
   return false;
 }
 
-void TranslateAndDispatch(const QueuedMessage& message) { (void)message; }
+void TranslateAndDispatch(const QueuedMessage& message) {
+  Fetched fetched;
+  std::memcpy(&fetched, message.storage, sizeof(fetched));
+  SendWindowMessage(fetched.window, fetched.message, fetched.wParam, fetched.lParam);
+}
 
 void PostQuit(int exitCode) {
   (void)exitCode;
-  host::detail::S().quitPosted = true;
+  S().quitPosted = true;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 install registered in the prefix, the launcher started as a player would, and waits
 that always time out. Every process started here is ended here."""
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -14,6 +15,11 @@ WINESERVER = next(p for p in ("/usr/lib/wine/wineserver64", "/usr/lib/wine/wines
                   if os.path.exists(p))
 INSTALL_KEY = r"HKLM\Software\Wow6432Node\Veldmoor Softworks\Quorvex4"
 INSTALL_WIN = "C:\\Games\\Quorvex4\\"
+BITMAPS = ROOT / "resources" / "bitmaps"
+PANEL_SIZE = (835, 400)
+# Button places in the panel (x, y, width, height), as the launcher puts them.
+BUTTONS = {"play": (560, 25, 250, 44), "options": (560, 75, 250, 44),
+           "support": (560, 125, 250, 44), "exit": (560, 175, 250, 44)}
 
 
 class Failure(Exception):
@@ -135,6 +141,19 @@ class Wine:
         self.processes.append(process)
         return process
 
+    def put_steam(self, install, versioned=False):
+        """The Steam double beside the launcher; Q4_STEAM_LANGUAGE picks the language."""
+        folder = self.build / "tests" / "doubles" / ("versioned" if versioned else "")
+        shutil.copy2(folder / "steam_api64.dll", install)
+
+    def put_dsound(self, install):
+        """The DirectSound double beside the launcher; start with sound_env()."""
+        shutil.copy2(self.build / "tests" / "doubles" / "dsound.dll", install)
+
+    def sound_env(self, device=True):
+        return {"WINEDLLOVERRIDES": self.env["WINEDLLOVERRIDES"] + ";dsound=n,b",
+                "Q4_SOUND_DEVICE": "present" if device else "none"}
+
     def run_tool(self, name, *args, timeout=60):
         exe = self.build / "tests" / "doubles" / name
         return subprocess.run([WINE, str(exe), *args], env=self.env, timeout=timeout,
@@ -147,6 +166,88 @@ class Wine:
     def running(self, exe_name):
         """Whether a Windows process of that name runs in the prefix."""
         return self.run_tool("post_quit.exe", "--count", exe_name) == 0
+
+    def windows_of(self, exe_name="Quorvex4Launcher.exe"):
+        """Visible top-level windows of the program: dicts of rect, title and children
+        (rect, text), from the Windows side."""
+        exe = self.build / "tests" / "doubles" / "window_texts.exe"
+        result = subprocess.run([WINE, str(exe), exe_name], env=self.env, capture_output=True,
+                                timeout=60)
+        windows = []
+        for line in result.stdout.decode("utf-8", "replace").splitlines():
+            kind, *fields = line.split(" ", 5)
+            if len(fields) < 4:
+                continue
+            rect = tuple(int(v) for v in fields[:4])
+            text = fields[4] if len(fields) > 4 else ""
+            if kind == "window":
+                windows.append({"rect": rect, "title": text, "children": []})
+            elif kind == "child" and windows:
+                windows[-1]["children"].append({"rect": rect, "text": text})
+        return windows
+
+    def message_box(self, caption, exe_name="Quorvex4Launcher.exe", timeout=30):
+        return wait_for(lambda: next((w for w in self.windows_of(exe_name)
+                                      if w["title"] == caption), None),
+                        timeout, f"a message box {caption!r}")
+
+    def panels(self):
+        """(x, y, width, height) of each launcher panel, as the X server has it."""
+        tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env, capture_output=True,
+                              text=True, timeout=30).stdout
+        return [tuple(int(v) for v in m.groups()) for m in re.finditer(
+            r'"Quorvex 4": \("quorvex4launcher\.exe"[^)]*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)',
+            tree)]
+
+    def wait_panel(self, timeout=60):
+        found = wait_for(lambda: self.panels(), timeout, "the launcher's panel")
+        width, height, x, y = found[0]
+        if (width, height) != PANEL_SIZE:
+            raise Failure(f"the panel is {width}x{height}")
+        return x, y
+
+    # --- the mouse and the screen -------------------------------------------------
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *[str(a) for a in args]], env=self.env, check=True,
+                       timeout=30)
+
+    def move_mouse(self, x, y):
+        # --sync waits for the pointer to move, so it would stall when already there.
+        where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env,
+                               capture_output=True, text=True, check=True, timeout=30).stdout
+        place = dict(line.split("=", 1) for line in where.split())
+        if (int(place["X"]), int(place["Y"])) != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
+
+    def click(self, x, y):
+        self.move_mouse(x, y)
+        self.xdotool("click", 1)
+
+    def click_child(self, window, text):
+        child = next((c for c in window["children"] if c["text"] == text), None)
+        if not child:
+            raise Failure(f"no {text!r} in {window}")
+        left, top, right, bottom = child["rect"]
+        self.click((left + right) // 2, (top + bottom) // 2)
+
+    def screen_rgb(self, shot, x, y, width, height):
+        return subprocess.run(["convert", str(shot), "-crop", f"{width}x{height}+{x}+{y}",
+                               "+repage", "-depth", "8", "rgb:-"], capture_output=True,
+                              check=True, timeout=30).stdout
+
+    @staticmethod
+    def bitmap_rgb(bitmap_id):
+        return subprocess.run(["convert", str(BITMAPS / f"bmp{bitmap_id}.bmp"), "-depth", "8",
+                               "rgb:-"], capture_output=True, check=True, timeout=30).stdout
+
+    def button_shows(self, shot, panel, button, bitmap_id):
+        """Whether the button's place on the screen holds that bitmap's pixels."""
+        bx, by, width, height = BUTTONS[button]
+        seen = self.screen_rgb(shot, panel[0] + bx, panel[1] + by, width, height)
+        wanted = self.bitmap_rgb(bitmap_id)
+        if len(seen) != len(wanted):
+            return False
+        return sum(abs(a - b) for a, b in zip(seen, wanted)) / len(wanted) < 1.0
 
     def wait_exit(self, process, timeout=30):
         try:

@@ -1,11 +1,27 @@
 #!/usr/bin/env python3
 """End-to-end cases: the real launcher under Wine on the demo install.
 Usage: run_e2e.py BUILD_DIR CASE   (or --list)"""
+import os
 import shutil
 import sys
 import time
 
-from harness import Failure, Wine, wait_for
+from harness import BUTTONS, Failure, Wine, wait_for
+
+# Normal and hover bitmaps of Play, Options, Support and Exit per image row.
+ROWS = {
+    "english": ((105, 114), (259, 119), (261, 265), (107, 116)),
+    "spanish": ((316, 320), (315, 319), (317, 321), (314, 318)),
+    "french": ((276, 280), (275, 279), (277, 281), (274, 278)),
+    "german": ((284, 288), (283, 287), (285, 289), (282, 286)),
+    "italian": ((348, 352), (347, 351), (349, 353), (346, 350)),
+    "polish": ((292, 296), (291, 295), (293, 297), (290, 294)),
+    "brazilian": ((300, 304), (299, 303), (301, 305), (298, 302)),
+    "russian": ((308, 312), (307, 311), (309, 313), (306, 310)),
+    "schinese": ((356, 360), (355, 359), (357, 361), (354, 358)),
+}
+ORDER = ("play", "options", "support", "exit")
+NO_SOUND_TEXT = "No sound device was found. Quorvex 4 cannot run."
 
 CASES = {}
 
@@ -87,11 +103,189 @@ def missing_registration_is_repaired_with_rights(wine):
     wait_for(lambda: not wine.running("Quorvex4Launcher.exe"), 30, "the restarted launcher to end")
 
 
+def centre(panel, button):
+    x, y, width, height = BUTTONS[button]
+    return panel[0] + x + width // 2, panel[1] + y + height // 2
+
+
+def shows_row(wine, shot, panel, row, hover=None):
+    """Whether every button shows its normal image of the row (hover: that one's hover)."""
+    return all(wine.button_shows(shot, panel, name, ROWS[row][i][1 if name == hover else 0])
+               for i, name in enumerate(ORDER))
+
+
+def wait_row(wine, name, panel, row, hover=None, timeout=20):
+    """Waits until the screen shows the row, and returns the screenshot that did."""
+    return wait_for(lambda: (lambda shot: shot if shows_row(wine, shot, panel, row, hover)
+                             else None)(wine.screenshot(name)),
+                    timeout, f"the {row} buttons{' with ' + hover + ' lit' if hover else ''}")
+
+
+def start_panel(wine, env=None, steam=None):
+    wine.fresh_player()
+    install = wine.install_demo()
+    if steam:
+        wine.put_steam(install, versioned=steam == "versioned")
+    launcher = wine.start(install / "Quorvex4Launcher.exe", env=env)
+    panel = wine.wait_panel()
+    return install, launcher, panel
+
+
 def quit_launcher(wine, launcher):
     wait_for(wine.post_quit, 20, "the launcher to take the quit request")
     code = wine.wait_exit(launcher)
     if code != 0:
         raise Failure(f"exit code {code}")
+
+
+@case
+def panel_is_centred_and_exit_ends_with_zero(wine):
+    _, launcher, panel = start_panel(wine)
+    if panel != (542, 340):
+        raise Failure(f"the panel's top-left corner is at {panel}")
+    panels = [w for w in wine.windows_of() if w["title"] == "Quorvex 4"]
+    if len(panels) != 1 or panels[0]["rect"] != (542, 340, 542 + 835, 340 + 400):
+        raise Failure(f"the launcher's windows: {wine.windows_of()}")
+    wine.move_mouse(5, 5)
+    wait_row(wine, "panel_english", panel, "english")
+    wine.click(*centre(panel, "exit"))
+    code = wine.wait_exit(launcher)
+    if code != 0:
+        raise Failure(f"exit code {code}")
+
+
+@case
+def dragging_from_exit_moves_the_panel_then_exits(wine):
+    _, launcher, panel = start_panel(wine)
+    x, y = centre(panel, "exit")
+    wine.move_mouse(x, y)
+    wine.xdotool("mousedown", 1)
+    for step in range(1, 11):
+        wine.move_mouse(x - 20 * step, y - 10 * step)
+        time.sleep(0.05)
+    time.sleep(0.5)
+    moved = wine.panels()
+    wine.xdotool("mouseup", 1)
+    code = wine.wait_exit(launcher)
+    if not moved or moved[0][2:] != (panel[0] - 200, panel[1] - 100):
+        raise Failure(f"the panel went from {panel} to {moved}")
+    if code != 0:
+        raise Failure(f"exit code {code}")
+
+
+@case
+def hover_lights_the_button_under_the_mouse(wine):
+    _, launcher, panel = start_panel(wine)
+    wine.move_mouse(5, 5)
+    wait_row(wine, "hover_none", panel, "english")
+    wine.move_mouse(*centre(panel, "play"))
+    wait_row(wine, "hover_play", panel, "english", hover="play")
+    wine.move_mouse(*centre(panel, "support"))
+    wait_row(wine, "hover_support", panel, "english", hover="support")
+    # Off a button but still over the panel: the panel hears of it and every button
+    # goes back to normal.
+    wine.move_mouse(panel[0] + 300, panel[1] + 350)
+    wait_row(wine, "hover_gone", panel, "english")
+    quit_launcher(wine, launcher)
+
+
+@case
+def play_starts_the_game_in_the_install_folder(wine):
+    wine.fresh_player()
+    install = wine.install_demo()
+    wine.put_dsound(install)
+    launcher = wine.start(install / "Quorvex4Launcher.exe",
+                          env=dict(wine.sound_env(), Q4_GAME_SECONDS="3"))
+    panel = wine.wait_panel()
+    wine.click(*centre(panel, "play"))
+    code = wine.wait_exit(launcher, 60)
+    if code != 0:
+        raise Failure(f"exit code {code}")
+    record = wait_for(lambda: (install / "started.txt").exists() and
+                      (install / "started.txt").read_text(encoding="utf-16-le", errors="replace"),
+                      30, "the game to start")
+    folder = next((line[len("folder="):] for line in record.splitlines()
+                   if line.startswith("folder=")), "")
+    if folder.rstrip("\\").lower() != "c:\\games\\quorvex4":
+        raise Failure(f"the game's current folder is {folder!r}")
+    if "quorvex4.exe" not in record.lower():
+        raise Failure(f"the game was started as {record!r}")
+    wait_for(lambda: not wine.running("Quorvex4.exe"), 30, "the stand-in game to end")
+
+
+@case
+def play_without_a_sound_device_shows_the_message(wine):
+    wine.fresh_player()
+    install = wine.install_demo()
+    env = None
+    # Wine's own DirectSound finds no device on a machine without sound hardware;
+    # elsewhere the double plays that part.
+    if os.path.exists("/dev/snd"):
+        wine.put_dsound(install)
+        env = wine.sound_env(device=False)
+    launcher = wine.start(install / "Quorvex4Launcher.exe", env=env)
+    panel = wine.wait_panel()
+    wine.click(*centre(panel, "play"))
+    box = wine.message_box("Error")
+    if not any(c["text"] == NO_SOUND_TEXT for c in box["children"]):
+        raise Failure(f"the message box says {box['children']}")
+    wine.screenshot("play_without_sound")
+    wine.click_child(box, "OK")
+    wait_for(lambda: not any(w["title"] == "Error" for w in wine.windows_of()), 20,
+             "the message box to close")
+    time.sleep(1)
+    if launcher.poll() is not None or not wine.panels():
+        raise Failure("the panel did not stay")
+    if (install / "started.txt").exists():
+        raise Failure("the game was started")
+    quit_launcher(wine, launcher)
+
+
+@case
+def second_instance_says_already_running(wine):
+    install, first, panel = start_panel(wine)
+    second = wine.start(install / "Quorvex4Launcher.exe")
+    box = wine.message_box("ERROR")
+    if not any(c["text"] == "ERROR, already running!" for c in box["children"]):
+        raise Failure(f"the message box says {box['children']}")
+    wine.screenshot("second_instance")
+    wine.click_child(box, "OK")
+    code = wine.wait_exit(second)
+    if code != 0:
+        raise Failure(f"the second instance ended with {code}")
+    time.sleep(1)
+    if first.poll() is not None or len(wine.panels()) != 1:
+        raise Failure("the first instance did not stay")
+    quit_launcher(wine, first)
+
+
+@case
+def panel_in_every_language(wine):
+    wine.fresh_player()
+    install = wine.install_demo()
+    wine.put_steam(install)
+    for language in ROWS:
+        launcher = wine.start(install / "Quorvex4Launcher.exe",
+                              env={"Q4_STEAM_LANGUAGE": language})
+        panel = wine.wait_panel()
+        wine.move_mouse(5, 5)
+        wait_row(wine, f"panel_{language}", panel, language)
+        quit_launcher(wine, launcher)
+
+
+@case
+def steam_library_variants(wine):
+    # A library that names its apps interface by version still gives the language.
+    _, launcher, panel = start_panel(wine, env={"Q4_STEAM_LANGUAGE": "german"},
+                                     steam="versioned")
+    wine.move_mouse(5, 5)
+    wait_row(wine, "steam_versioned_german", panel, "german")
+    quit_launcher(wine, launcher)
+    # A library whose client does not run: English.
+    _, launcher, panel = start_panel(wine, steam="plain")
+    wine.move_mouse(5, 5)
+    wait_row(wine, "steam_not_running", panel, "english")
+    quit_launcher(wine, launcher)
 
 
 PLUGINS_TXT = (b"# This file is used by Quorvex4 to keep track of your downloaded content.\r\n"

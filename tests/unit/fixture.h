@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/install.h"
+#include "app/main_panel.h"
 #include "app/startup.h"
 #include "locale/strings.h"
 #include "platform/host/control.h"
@@ -23,6 +24,8 @@ class LauncherTest : public ::testing::Test {
     MainWindow = nullptr;
     LanguageIndex = 0;
     CurrentIniPath.clear();
+    OptionsDialogOpen = false;
+    for (auto& slot : ButtonTable) slot = nullptr;
   }
 
   static std::wstring Key() { return L"Software\\Wow6432Node\\Veldmoor Softworks\\Quorvex4"; }

@@ -121,7 +121,8 @@ TEST_F(Startup, DeclinedRepairSkipsTheFoldersAndAsksOncePerCheck) {
   host::SetAdministrator(false);
   host::SetElevation(host::Elevation::Decline);
   EXPECT_EQ(LauncherMain(nullptr, "", 1), 0);
-  EXPECT_EQ(host::ElevationPrompts(), 2);  // in the hand-over and in the start-up check
+  // in the hand-over, in the start-up check and in panel creation
+  EXPECT_EQ(host::ElevationPrompts(), 3);
   EXPECT_TRUE(host::StartedPrograms().empty());
   EXPECT_FALSE(platform::PathExists(L"C:\\Users\\player\\Documents\\My Games"));
   EXPECT_TRUE(host::ShownMessages().empty());

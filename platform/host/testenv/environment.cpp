@@ -36,4 +36,11 @@ bool ReadOnlyFilesRefuseWrites() { return true; }
 
 bool IsHost() { return true; }
 
+platform::ModuleHandle TestModule() { return nullptr; }
+
+void SetSteamLanguage(const std::optional<std::string>& language) {
+  if (language) host::SetSteam(host::Steam::Running, *language);
+  else host::SetSteam(host::Steam::NotRunning);
+}
+
 }  // namespace testenv

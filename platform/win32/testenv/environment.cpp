@@ -70,4 +70,11 @@ bool ReadOnlyFilesRefuseWrites() {
 
 bool IsHost() { return false; }
 
+platform::ModuleHandle TestModule() { return GetModuleHandleW(nullptr); }
+
+// The Steam double beside the test program reads this at every call.
+void SetSteamLanguage(const std::optional<std::string>& language) {
+  SetEnvironmentVariableA("Q4_STEAM_LANGUAGE", language ? language->c_str() : nullptr);
+}
+
 }  // namespace testenv

@@ -1,0 +1,654 @@
+// A model of windows and controls. Dialogs come from the templates of the source
+// tree's resource scripts; handlers get their messages as on Windows: a message the
+// handler leaves (returns 0 for) goes on to the dialog's default processing.
+#include "platform/windows_ui.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/host/state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using namespace host::detail;
+
+// "MS Shell Dlg" at 8 points, as Wine lays it out at 96 dots per inch; rounded to
+// the nearest pixel as the platform does.
+constexpr int kBaseUnitX = 6;
+constexpr int kBaseUnitY = 12;
+int PixelsX(int units) { return (units * kBaseUnitX + 2) / 4; }
+int PixelsY(int units) { return (units * kBaseUnitY + 4) / 8; }
+
+constexpr std::uint32_t kChild = 0x40000000, kVisible = 0x10000000, kDisabled = 0x08000000;
+constexpr std::uint32_t kTransparent = 0x20;  // extended style
+constexpr std::uint32_t kStaticTypeMask = 0x1F, kStaticBitmap = 0x0E;
+constexpr std::uint32_t kRealSizeControl = 0x40, kCentreImage = 0x200;
+
+// --- resource scripts -------------------------------------------------------------
+
+struct ControlTemplate {
+  std::wstring text;
+  int imageId = 0;  // a number in place of the text: the initial bitmap
+  int id = 0;
+  std::wstring className;
+  std::uint32_t style = 0, exStyle = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+struct DialogTemplate {
+  std::uint32_t style = 0, exStyle = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+  std::vector<ControlTemplate> controls;
+};
+struct Resources {
+  std::map<int, DialogTemplate> dialogs;
+  std::map<int, fs::path> bitmaps;
+};
+
+const std::map<std::string, std::uint32_t>& StyleNames() {
+  static const std::map<std::string, std::uint32_t> names = {
+      {"WS_POPUP", 0x80000000}, {"WS_CHILD", kChild}, {"WS_VISIBLE", kVisible},
+      {"WS_DISABLED", kDisabled}, {"WS_CAPTION", 0x00C00000}, {"WS_BORDER", 0x00800000},
+      {"WS_SYSMENU", 0x00080000}, {"WS_CLIPSIBLINGS", 0x04000000}, {"WS_VSCROLL", 0x00200000}, {"WS_GROUP", 0x00020000},
+      {"WS_TABSTOP", 0x00010000}, {"DS_SETFONT", 0x40}, {"DS_MODALFRAME", 0x80},
+      {"DS_CENTER", 0x800}, {"DS_SHELLFONT", 0x48}, {"SS_LEFT", 0x0}, {"SS_CENTER", 0x1},
+      {"SS_RIGHT", 0x2}, {"SS_BITMAP", kStaticBitmap}, {"SS_NOTIFY", 0x100},
+      {"SS_CENTERIMAGE", kCentreImage}, {"SS_REALSIZECONTROL", kRealSizeControl},
+      {"CBS_DROPDOWN", 0x2}, {"CBS_DROPDOWNLIST", 0x3}, {"CBS_HASSTRINGS", 0x200},
+      {"BS_PUSHBUTTON", 0x0}, {"BS_AUTOCHECKBOX", 0x3}, {"WS_EX_APPWINDOW", 0x00040000},
+      {"WS_EX_TRANSPARENT", kTransparent}, {"WS_EX_TOOLWINDOW", 0x80},
+      {"WS_EX_CONTROLPARENT", 0x00010000}};
+  return names;
+}
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+[[noreturn]] void Unreadable(const fs::path& file, const std::string& what) {
+  throw std::runtime_error("host resources: " + file.string() + ": " + what);
+}
+
+// A style expression: names and numbers joined by "|", each perhaps after "NOT".
+std::uint32_t ParseStyle(const std::string& expression, const fs::path& file) {
+  std::uint32_t set = 0, cleared = 0;
+  std::stringstream terms(expression);
+  std::string term;
+  while (std::getline(terms, term, '|')) {
+    term = Trim(term);
+    bool negate = false;
+    if (term.rfind("NOT ", 0) == 0) {
+      negate = true;
+      term = Trim(term.substr(4));
+    }
+    std::uint32_t value = 0;
+    if (!term.empty() && std::isdigit(static_cast<unsigned char>(term[0]))) {
+      value = static_cast<std::uint32_t>(std::stoul(term, nullptr, 0));
+    } else {
+      auto found = StyleNames().find(term);
+      if (found == StyleNames().end()) Unreadable(file, "unknown style " + term);
+      value = found->second;
+    }
+    (negate ? cleared : set) |= value;
+  }
+  return set & ~cleared;
+}
+
+// Splits at commas outside quotes.
+std::vector<std::string> Fields(const std::string& text) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (c == ',' && !quoted) fields.emplace_back();
+    else fields.back() += c;
+  }
+  for (auto& field : fields) field = Trim(field);
+  return fields;
+}
+
+std::wstring Unquote(const std::string& text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    return Widen(text.substr(1, text.size() - 2));
+  return Widen(text);
+}
+
+ControlTemplate ParseControl(const std::string& rest, const fs::path& file) {
+  const auto fields = Fields(rest);
+  if (fields.size() < 8) Unreadable(file, "CONTROL needs 8 fields: " + rest);
+  ControlTemplate control;
+  if (!fields[0].empty() && fields[0][0] == '"') control.text = Unquote(fields[0]);
+  else control.imageId = std::stoi(fields[0]);
+  control.id = std::stoi(fields[1]);
+  control.className = Unquote(fields[2]);
+  // As the resource compiler does for every control.
+  control.style = kChild | kVisible;
+  const std::uint32_t given = ParseStyle(fields[3], file);
+  control.style |= given;
+  if (fields[3].find("NOT WS_VISIBLE") != std::string::npos) control.style &= ~kVisible;
+  control.x = std::stoi(fields[4]);
+  control.y = std::stoi(fields[5]);
+  control.width = std::stoi(fields[6]);
+  control.height = std::stoi(fields[7]);
+  if (fields.size() > 8) control.exStyle = ParseStyle(fields[8], file);
+  return control;
+}
+
+void ParseScript(const fs::path& file, Resources& resources) {
+  std::ifstream in(file);
+  std::string line;
+  DialogTemplate* dialog = nullptr;
+  bool inBody = false;
+  while (std::getline(in, line)) {
+    line = Trim(line);
+    if (line.empty() || line.rfind("//", 0) == 0 || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string first, second;
+    words >> first >> second;
+    if (!dialog) {
+      if (second == "BITMAP") {
+        const auto open = line.find('"'), close = line.rfind('"');
+        const fs::path name = line.substr(open + 1, close - open - 1);
+        fs::path path = file.parent_path() / name;
+        if (!fs::exists(path)) path = fs::path(LAUNCHER_SOURCE_DIR) / name;
+        resources.bitmaps[std::stoi(first)] = path;
+      } else if (second == "DIALOGEX" || second == "DIALOG") {
+        const int id = std::stoi(first);
+        if (resources.dialogs.count(id)) Unreadable(file, "dialog " + first + " twice");
+        dialog = &resources.dialogs[id];
+        const auto size = Fields(line.substr(line.find(second) + second.size()));
+        if (size.size() < 4) Unreadable(file, "dialog " + first + " without a size");
+        dialog->x = std::stoi(size[0]);
+        dialog->y = std::stoi(size[1]);
+        dialog->width = std::stoi(size[2]);
+        dialog->height = std::stoi(size[3]);
+      }
+      continue;
+    }
+    std::string rest = Trim(line.substr(first.size()));
+    if (!inBody) {
+      if (first == "STYLE") dialog->style = ParseStyle(rest, file);
+      else if (first == "EXSTYLE") dialog->exStyle = ParseStyle(rest, file);
+      else if (first == "BEGIN" || first == "{") inBody = true;
+    } else if (first == "END" || first == "}") {
+      dialog = nullptr;
+      inBody = false;
+    } else if (first == "CONTROL") {
+      dialog->controls.push_back(ParseControl(rest, file));
+    } else {
+      Unreadable(file, "the stand-in reads only CONTROL statements in dialogs: " + line);
+    }
+  }
+}
+
+const Resources& Scripts() {
+  static const Resources resources = [] {
+    Resources all;
+    for (const char* folder : {"resources", "tests"}) {
+      for (const auto& entry : fs::recursive_directory_iterator(fs::path(LAUNCHER_SOURCE_DIR) / folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".rc")
+          ParseScript(entry.path(), all);
+    }
+    return all;
+  }();
+  return resources;
+}
+
+// --- the model --------------------------------------------------------------------
+
+HostWindow* NewWindow() {
+  S().windows.push_back(std::make_unique<HostWindow>());
+  return S().windows.back().get();
+}
+
+int Width(const platform::Rect& r) { return r.right - r.left; }
+int Height(const platform::Rect& r) { return r.bottom - r.top; }
+
+HostBitmap* FindBitmap(platform::BitmapHandle handle) {
+  for (auto& bitmap : S().bitmaps)
+    if (bitmap.get() == handle) return bitmap.get();
+  return nullptr;
+}
+
+bool IsStatic(const HostWindow& window) { return Lower(window.className) == L"static"; }
+bool IsList(const HostWindow& window) { return Lower(window.className) == L"combobox"; }
+
+// What the dialog's default processing does with a message its handler left.
+void DefaultDialogProcessing(HostWindow* window, unsigned message, std::uintptr_t wParam,
+                             std::intptr_t lParam) {
+  if (message == platform::kMessageNcLeftButtonDown && wParam == platform::kHitCaption) {
+    ++S().drags;
+    if (S().dragHook) S().dragHook();
+  } else if (message == platform::kMessageClose) {
+    S().queue.push_back({window, platform::kMessageCommand,
+                         static_cast<std::uintptr_t>(platform::kCommandCancel), 0});
+  } else if (message == platform::kMessagePaint) {
+    platform::DefaultWindowHandling(window, message, wParam, lParam);
+  }
+}
+
+// A dialog handler's answer says whether it handled the message; only for colour
+// requests (and the dialog's start) is it also what the sender gets back.
+bool AnswerIsTheResult(unsigned message) {
+  return message == platform::kMessageInitDialog ||
+         (message >= 0x0132 && message <= platform::kMessageColourStatic);
+}
+
+std::intptr_t Deliver(HostWindow* window, unsigned message, std::uintptr_t wParam,
+                      std::intptr_t lParam) {
+  S().delivered.push_back({window, message, wParam, lParam});
+  std::intptr_t answer = 0;
+  if (window->handler) answer = window->handler(window, message, wParam, lParam);
+  if (!answer && FindWindow(window)) DefaultDialogProcessing(window, message, wParam, lParam);
+  return AnswerIsTheResult(message) ? answer : 0;
+}
+
+// The window hears of it before its children do.
+void Destroy(HostWindow* window) {
+  Deliver(window, platform::kMessageDestroy, 0, 0);
+  for (HostWindow* child : std::vector<HostWindow*>(window->children)) Destroy(child);
+  if (window->parent) {
+    auto& siblings = window->parent->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
+  }
+  auto& all = S().windows;
+  all.erase(std::remove_if(all.begin(), all.end(),
+                           [window](const auto& held) { return held.get() == window; }),
+            all.end());
+}
+
+bool Contains(const platform::Rect& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+}  // namespace
+
+namespace host::detail {
+HostWindow* FindWindow(platform::WindowHandle handle) {
+  if (!handle) return nullptr;
+  for (auto& window : S().windows)
+    if (window.get() == handle) return window.get();
+  return nullptr;
+}
+}  // namespace host::detail
+
+namespace {
+host::DeviceContextState* FindDc(platform::DeviceContext dc) {
+  for (auto& held : S().deviceContexts)
+    if (held.get() == dc) return held.get();
+  return nullptr;
+}
+}  // namespace
+
+namespace platform {
+
+WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHandle owner,
+                                  DialogHandler handler) {
+  (void)module;
+  auto found = Scripts().dialogs.find(templateId);
+  if (found == Scripts().dialogs.end()) return nullptr;
+  const DialogTemplate& dialogTemplate = found->second;
+  HostWindow* dialog = NewWindow();
+  dialog->className = L"#32770";
+  dialog->style = dialogTemplate.style;
+  dialog->exStyle = dialogTemplate.exStyle;
+  (void)owner;  // owners are not parents: the dialog stays a top-level window
+  dialog->rect = {PixelsX(dialogTemplate.x), PixelsY(dialogTemplate.y),
+                  PixelsX(dialogTemplate.x) + PixelsX(dialogTemplate.width),
+                  PixelsY(dialogTemplate.y) + PixelsY(dialogTemplate.height)};
+  // Each control goes below the ones before it.
+  for (const ControlTemplate& control : dialogTemplate.controls) {
+    HostWindow* child = NewWindow();
+    child->id = control.id;
+    child->className = control.className;
+    child->style = control.style;
+    child->exStyle = control.exStyle;
+    child->parent = dialog;
+    child->text = control.text;
+    child->visible = (control.style & kVisible) != 0;
+    child->enabled = (control.style & kDisabled) == 0;
+    child->rect = {PixelsX(control.x), PixelsY(control.y),
+                   PixelsX(control.x) + PixelsX(control.width),
+                   PixelsY(control.y) + PixelsY(control.height)};
+    dialog->children.push_back(child);
+    if (control.imageId) SetImage(child, LoadBitmapSection(module, control.imageId));
+  }
+  dialog->handler = handler;
+  Deliver(dialog, kMessageInitDialog, 0, 0);
+  if (FindWindow(dialog) && (dialog->style & kVisible)) ShowWindowNormally(dialog);
+  return FindWindow(dialog) ? dialog : nullptr;
+}
+
+void DestroyWindowNow(WindowHandle window) {
+  if (HostWindow* found = FindWindow(window)) Destroy(found);
+}
+
+WindowHandle DialogItem(WindowHandle dialog, int id) {
+  HostWindow* parent = FindWindow(dialog);
+  if (!parent) return nullptr;
+  for (HostWindow* child : parent->children)
+    if (child->id == id) return child;
+  return nullptr;
+}
+
+int ControlId(WindowHandle control) {
+  HostWindow* window = FindWindow(control);
+  return window ? window->id : 0;
+}
+
+void SetText(WindowHandle window, const std::wstring& text) {
+  if (HostWindow* found = FindWindow(window)) found->text = text;
+}
+
+std::wstring TextOf(WindowHandle window) {
+  HostWindow* found = FindWindow(window);
+  return found ? found->text : L"";
+}
+
+std::intptr_t SendWindowMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
+                                std::intptr_t lParam) {
+  HostWindow* found = FindWindow(window);
+  return found ? Deliver(found, message, wParam, lParam) : 0;
+}
+
+bool PostWindowMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
+                       std::intptr_t lParam) {
+  if (!FindWindow(window)) return false;
+  S().queue.push_back({window, message, wParam, lParam});
+  return true;
+}
+
+std::intptr_t DefaultWindowHandling(WindowHandle window, unsigned message, std::uintptr_t wParam,
+                                    std::intptr_t lParam) {
+  (void)wParam;
+  (void)lParam;
+  HostWindow* found = FindWindow(window);
+  if (found && message == kMessagePaint && found->invalid) {
+    found->invalid = false;
+    ++found->counters.paints;
+  }
+  return 0;
+}
+
+bool WindowRect(WindowHandle window, Rect& rect) {
+  HostWindow* found = FindWindow(window);
+  if (!found) return false;
+  rect = found->rect;
+  return true;
+}
+
+bool DesktopRect(Rect& rect) {
+  rect = S().desktop;
+  return true;
+}
+
+void MoveWindowTo(WindowHandle window, int x, int y, ZOrder order) {
+  HostWindow* found = FindWindow(window);
+  if (!found) return;
+  found->rect = {x, y, x + Width(found->rect), y + Height(found->rect)};
+  if (order == ZOrder::Keep || !found->parent) return;
+  auto& siblings = found->parent->children;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), found), siblings.end());
+  siblings.insert(order == ZOrder::Top ? siblings.begin() : siblings.end(), found);
+}
+
+void PlaceWindow(WindowHandle window, int x, int y, int width, int height) {
+  if (HostWindow* found = FindWindow(window)) found->rect = {x, y, x + width, y + height};
+}
+
+void ShowWindowNormally(WindowHandle window) {
+  if (HostWindow* found = FindWindow(window)) {
+    found->visible = true;
+    found->invalid = true;
+  }
+}
+
+void HideWindow(WindowHandle window) {
+  if (HostWindow* found = FindWindow(window)) found->visible = false;
+}
+
+bool IsWindowShown(WindowHandle window) {
+  for (HostWindow* found = FindWindow(window); found; found = found->parent)
+    if (!found->visible) return false;
+  return FindWindow(window) != nullptr;
+}
+
+void SetEnabled(WindowHandle window, bool enabled) {
+  if (HostWindow* found = FindWindow(window)) found->enabled = enabled;
+}
+
+// Painting happens now when something is waiting to be painted.
+void UpdateWindowNow(WindowHandle window) {
+  HostWindow* found = FindWindow(window);
+  if (!found) return;
+  ++found->counters.updates;
+  if (found->invalid && found->visible) Deliver(found, kMessagePaint, 0, 0);
+}
+
+void InvalidateWithoutErase(WindowHandle window) {
+  if (HostWindow* found = FindWindow(window)) {
+    found->invalid = true;
+    ++found->counters.invalidations;
+  }
+}
+
+void ClientPointToScreen(WindowHandle window, int& x, int& y) {
+  for (HostWindow* found = FindWindow(window); found; found = found->parent) {
+    x += found->rect.left;
+    y += found->rect.top;
+  }
+}
+
+WindowHandle ChildUnderPoint(WindowHandle parent, int x, int y) {
+  HostWindow* found = FindWindow(parent);
+  if (!found) return nullptr;
+  if (!Contains({0, 0, Width(found->rect), Height(found->rect)}, x, y)) return nullptr;
+  for (HostWindow* child : found->children) {
+    if (!child->visible || !child->enabled || (child->exStyle & kTransparent)) continue;
+    if (Contains(child->rect, x, y)) return child;
+  }
+  return found;
+}
+
+void SetImage(WindowHandle control, BitmapHandle bitmap) {
+  HostWindow* found = FindWindow(control);
+  if (!found || !IsStatic(*found) || (found->style & kStaticTypeMask) != kStaticBitmap) return;
+  found->image = bitmap;
+  ++found->counters.imageSets;
+  const HostBitmap* image = FindBitmap(bitmap);
+  if (image && !(found->style & (kRealSizeControl | kCentreImage)))
+    found->rect = {found->rect.left, found->rect.top, found->rect.left + image->width,
+                   found->rect.top + image->height};
+}
+
+BitmapHandle ShownImage(WindowHandle control) {
+  HostWindow* found = FindWindow(control);
+  return found ? found->image : nullptr;
+}
+
+BitmapHandle LoadBitmapSection(ModuleHandle module, int id) {
+  (void)module;
+  auto found = Scripts().bitmaps.find(id);
+  if (found == Scripts().bitmaps.end()) return nullptr;
+  std::ifstream in(found->second, std::ios::binary);
+  unsigned char header[26] = {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof(header)) || header[0] != 'B' ||
+      header[1] != 'M')
+    return nullptr;
+  auto word = [&header](int at) {
+    return static_cast<std::int32_t>(header[at] | header[at + 1] << 8 | header[at + 2] << 16 |
+                                     static_cast<std::uint32_t>(header[at + 3]) << 24);
+  };
+  S().bitmaps.push_back(std::make_unique<HostBitmap>(HostBitmap{id, word(18), std::abs(word(22))}));
+  return S().bitmaps.back().get();
+}
+
+bool BitmapSize(BitmapHandle bitmap, int& width, int& height) {
+  const HostBitmap* found = FindBitmap(bitmap);
+  if (!found) return false;
+  width = found->width;
+  height = found->height;
+  return true;
+}
+
+std::uint32_t SystemColour(int index) {
+  return index == kColourButtonFace ? 0xF0F0F0 : 0x000000;
+}
+
+BrushHandle HollowBrush() {
+  static int marker;
+  return &marker;
+}
+
+void SetTextColour(DeviceContext dc, std::uint32_t colour) {
+  if (auto* found = FindDc(dc)) found->textColour = colour;
+}
+
+void SetBackgroundColour(DeviceContext dc, std::uint32_t colour) {
+  if (auto* found = FindDc(dc)) found->backgroundColour = colour;
+}
+
+void SetTransparentBackground(DeviceContext dc) {
+  if (auto* found = FindDc(dc)) found->transparent = true;
+}
+
+DeviceContext WindowDeviceContext(WindowHandle window) {
+  if (!FindWindow(window) || S().measuring == host::TextMeasuring::NoDeviceContext)
+    return nullptr;
+  S().deviceContexts.push_back(std::make_unique<host::DeviceContextState>());
+  S().deviceContexts.back()->window = window;
+  ++S().openDeviceContexts;
+  return S().deviceContexts.back().get();
+}
+
+void ReleaseWindowDeviceContext(WindowHandle window, DeviceContext dc) {
+  (void)window;
+  if (FindDc(dc)) --S().openDeviceContexts;
+}
+
+bool MeasureTextWidth(DeviceContext dc, const std::wstring& text, int& width) {
+  if (!FindDc(dc) || S().measuring == host::TextMeasuring::Fails) return false;
+  width = 7 * static_cast<int>(text.size());
+  return true;
+}
+
+int ListCount(WindowHandle list) {
+  HostWindow* found = FindWindow(list);
+  return found && IsList(*found) ? static_cast<int>(found->items.size()) : -1;
+}
+
+int ListAdd(WindowHandle list, const std::wstring& text) {
+  HostWindow* found = FindWindow(list);
+  if (!found || !IsList(*found)) return -1;
+  found->items.push_back({text, 0});
+  return static_cast<int>(found->items.size()) - 1;
+}
+
+namespace {
+ListEntry* Entry(WindowHandle list, int index) {
+  HostWindow* found = FindWindow(list);
+  if (!found || !IsList(*found) || index < 0 || index >= static_cast<int>(found->items.size()))
+    return nullptr;
+  return &found->items[static_cast<std::size_t>(index)];
+}
+}  // namespace
+
+bool ListSetItemData(WindowHandle list, int index, std::intptr_t data) {
+  ListEntry* entry = Entry(list, index);
+  if (entry) entry->data = data;
+  return entry != nullptr;
+}
+
+std::intptr_t ListItemData(WindowHandle list, int index) {
+  ListEntry* entry = Entry(list, index);
+  return entry ? entry->data : -1;
+}
+
+std::wstring ListItemText(WindowHandle list, int index) {
+  ListEntry* entry = Entry(list, index);
+  return entry ? entry->text : L"";
+}
+
+int ListSelectedIndex(WindowHandle list) {
+  HostWindow* found = FindWindow(list);
+  return found && IsList(*found) ? found->selected : -1;
+}
+
+void ListSelect(WindowHandle list, int index) {
+  HostWindow* found = FindWindow(list);
+  if (!found || !IsList(*found)) return;
+  found->selected = Entry(list, index) ? index : -1;
+}
+
+// As the list itself does: never narrower than the control.
+int ListDroppedWidth(WindowHandle list) {
+  HostWindow* found = FindWindow(list);
+  if (!found || !IsList(*found)) return -1;
+  return found->droppedWidth ? found->droppedWidth : Width(found->rect);
+}
+
+void ListSetDroppedWidth(WindowHandle list, int width) {
+  HostWindow* found = FindWindow(list);
+  if (!found || !IsList(*found)) return;
+  if (width >= Width(found->rect)) found->droppedWidth = width;
+  else if (width) found->droppedWidth = 0;
+}
+
+}  // namespace platform
+
+namespace host {
+
+const std::vector<DeliveredMessage>& DeliveredMessages() { return S().delivered; }
+
+WindowCounters Counters(platform::WindowHandle window) {
+  HostWindow* found = FindWindow(window);
+  return found ? found->counters : WindowCounters{};
+}
+
+std::vector<int> ChildrenInZOrder(platform::WindowHandle window) {
+  std::vector<int> ids;
+  if (HostWindow* found = FindWindow(window))
+    for (HostWindow* child : found->children) ids.push_back(child->id);
+  return ids;
+}
+
+int BitmapId(platform::BitmapHandle bitmap) {
+  const HostBitmap* found = FindBitmap(bitmap);
+  return found ? found->id : 0;
+}
+
+std::vector<platform::WindowHandle> TopLevelWindows() {
+  std::vector<platform::WindowHandle> windows;
+  for (auto& window : S().windows)
+    if (!window->parent) windows.push_back(window.get());
+  return windows;
+}
+
+void SetDesktopSize(int width, int height) { S().desktop = {0, 0, width, height}; }
+void SetDragHook(std::function<void()> hook) { S().dragHook = std::move(hook); }
+int Drags() { return S().drags; }
+
+void QueueMouseMove(int screenX, int screenY) {
+  S().queue.push_back({nullptr, platform::kMessageMouseMove, 0, platform::PackPoint(screenX, screenY)});
+}
+
+void QueueLeftButtonDown(int screenX, int screenY) {
+  S().queue.push_back(
+      {nullptr, platform::kMessageLeftButtonDown, 1, platform::PackPoint(screenX, screenY)});
+}
+
+DeviceContextState DeviceContextOf(platform::DeviceContext dc) {
+  const DeviceContextState* found = FindDc(dc);
+  return found ? *found : DeviceContextState{};
+}
+
+int OpenDeviceContexts() { return S().openDeviceContexts; }
+void SetTextMeasuring(TextMeasuring measuring) { S().measuring = measuring; }
+
+}  // namespace host

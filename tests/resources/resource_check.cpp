@@ -1,0 +1,191 @@
+// The built launcher's resources, read from the executable as Windows reads them:
+// the 770 texts, every bitmap the panel uses at its size, and the panel's template.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/main_panel.h"
+
+namespace {
+
+std::wstring WindowsPath(const char* variable) {
+  const char* value = std::getenv(variable);
+  std::wstring path = L"Z:";
+  for (const char* c = value ? value : ""; *c; ++c) path += *c == '/' ? L'\\' : wchar_t(*c);
+  return path;
+}
+
+class LauncherResources : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    module = LoadLibraryExW(WindowsPath("LAUNCHER_EXE").c_str(), nullptr,
+                            LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  }
+  static void TearDownTestSuite() {
+    if (module) FreeLibrary(module);
+  }
+  void SetUp() override { ASSERT_NE(module, nullptr) << "cannot load LAUNCHER_EXE"; }
+  static HMODULE module;
+};
+HMODULE LauncherResources::module = nullptr;
+
+TEST_F(LauncherResources, ElevenBlocksOfSeventyTextsNoneEmptyNoneTooLong) {
+  for (int block = 0; block < 11; ++block) {
+    for (int n = 0; n < 100; ++n) {
+      const unsigned id = 10000 + 1000 * block + n;
+      SCOPED_TRACE(id);
+      // A zero-sized buffer asks for the text in place, at its full length.
+      const wchar_t* text = nullptr;
+      const int length = LoadStringW(module, id, reinterpret_cast<wchar_t*>(&text), 0);
+      if (n < 70) {
+        EXPECT_GT(length, 0);
+        EXPECT_LE(length, 259);
+      } else {
+        EXPECT_EQ(length, 0);  // nothing numbered past the seventy
+      }
+    }
+  }
+}
+
+TEST_F(LauncherResources, EveryPanelBitmapIsThereAtItsSize) {
+  std::map<int, std::pair<int, int>> sizes;
+  // A host path: the test runs where the sources are.
+  const char* listPath = std::getenv("BITMAP_SIZES");
+  std::ifstream list(listPath ? listPath : "");
+  for (int id, width, height; list >> id >> width >> height;) sizes[id] = {width, height};
+
+  // The background and both images of every button of every row.
+  std::set<int> used = {103};
+  for (const ButtonImageRow& row : ButtonImageRows)
+    for (const int* pair : {row.play, row.options, row.support, row.exit}) {
+      used.insert(pair[0]);
+      used.insert(pair[1]);
+    }
+  ASSERT_EQ(used.size(), 73u);
+  std::set<int> listed;
+  for (const auto& [id, size] : sizes) listed.insert(id);
+  EXPECT_EQ(listed, used);
+
+  for (int id : used) {
+    SCOPED_TRACE(id);
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info;
+    ASSERT_EQ(GetObjectW(bitmap, sizeof(info), &info), static_cast<int>(sizeof(info)));
+    EXPECT_EQ(info.bmWidth, sizes[id].first);
+    EXPECT_EQ(info.bmHeight, sizes[id].second);
+    // Each button sits at x 560 and 50 pixels below the one before: it must fit there.
+    if (id == 103) {
+      EXPECT_EQ(info.bmWidth, 835);
+      EXPECT_EQ(info.bmHeight, 400);
+    } else {
+      EXPECT_LE(560 + info.bmWidth, 835);
+      EXPECT_LE(info.bmHeight, 50);
+    }
+    DeleteObject(bitmap);
+  }
+}
+
+// Reads the extended dialog template, as laid out in the resource.
+struct Reader {
+  const unsigned char* at;
+  WORD Word() {
+    WORD value;
+    std::memcpy(&value, at, 2);
+    at += 2;
+    return value;
+  }
+  DWORD Dword() {
+    DWORD value;
+    std::memcpy(&value, at, 4);
+    at += 4;
+    return value;
+  }
+  short Short() { return static_cast<short>(Word()); }
+  // A text or, after 0xFFFF, a number (returned as "#number").
+  std::wstring TextOrNumber() {
+    const WORD first = Word();
+    if (first == 0xFFFF) return L"#" + std::to_wstring(Word());
+    std::wstring text;
+    for (WORD c = first; c; c = Word()) text += static_cast<wchar_t>(c);
+    return text;
+  }
+  void AlignDword(const unsigned char* base) {
+    while ((at - base) % 4) ++at;
+  }
+};
+
+struct Control {
+  int id;
+  const wchar_t* title;
+  DWORD style;
+  DWORD exStyle;
+  short x, y, width, height;
+};
+
+TEST_F(LauncherResources, PanelTemplateHasItsStylesAndControls) {
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(9), reinterpret_cast<LPCWSTR>(RT_DIALOG));
+  ASSERT_NE(found, nullptr);
+  const auto* base = static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
+  ASSERT_NE(base, nullptr);
+  Reader read{base};
+  ASSERT_EQ(read.Word(), 1);       // version
+  ASSERT_EQ(read.Word(), 0xFFFF);  // the extended form
+  read.Dword();                    // help id
+  const DWORD exStyle = read.Dword();
+  const DWORD style = read.Dword();
+  const WORD count = read.Word();
+  for (int i = 0; i < 4; ++i) read.Short();
+  EXPECT_EQ(read.TextOrNumber(), L"");  // no menu
+  EXPECT_EQ(read.TextOrNumber(), L"");  // the standard dialog class
+  EXPECT_EQ(read.TextOrNumber(), L"");  // no caption text: the title is set at run time
+
+  EXPECT_EQ(style & (WS_POPUP | WS_SYSMENU | DS_SETFONT), DWORD{WS_POPUP | WS_SYSMENU | DS_SETFONT});
+  EXPECT_EQ(style & (WS_CAPTION | WS_BORDER | WS_THICKFRAME | DS_MODALFRAME | WS_VISIBLE), 0u);
+  EXPECT_EQ(exStyle & WS_EX_APPWINDOW, DWORD{WS_EX_APPWINDOW});
+  EXPECT_EQ(read.Word(), 8);  // points
+  read.Word();                // weight
+  read.Word();                // italic and character set
+  EXPECT_EQ(read.TextOrNumber(), L"MS Shell Dlg");
+
+  const DWORD image = WS_CHILD | WS_VISIBLE | SS_BITMAP;
+  const Control expected[] = {
+      {103, L"", image | WS_CLIPSIBLINGS, 0, 51, 46, 15, 13},
+      {1004, L"#105", image, 0, 78, 38, 400, 27},
+      {1007, L"", image, 0, 403, 101, 148, 25},
+      {1029, L"", image, 0, 352, 133, 148, 25},
+      {1006, L"#107", image, 0, 156, 160, 183, 31},
+      {1010, L"", WS_CHILD | SS_BITMAP, 0, 403, 145, 148, 25},
+      {1144, L"", WS_CHILD | WS_VISIBLE | SS_CENTER, WS_EX_TRANSPARENT, 49, 206, 445, 16},
+  };
+  ASSERT_EQ(count, std::size(expected));
+  for (const Control& want : expected) {
+    SCOPED_TRACE(want.id);
+    read.AlignDword(base);
+    read.Dword();  // help id
+    EXPECT_EQ(read.Dword(), want.exStyle);
+    EXPECT_EQ(read.Dword(), want.style);
+    EXPECT_EQ(read.Short(), want.x);
+    EXPECT_EQ(read.Short(), want.y);
+    EXPECT_EQ(read.Short(), want.width);
+    EXPECT_EQ(read.Short(), want.height);
+    EXPECT_EQ(static_cast<int>(read.Dword()), want.id);
+    // The static control class, by name or by its number.
+    const std::wstring type = read.TextOrNumber();
+    EXPECT_TRUE(type == L"#130" || _wcsicmp(type.c_str(), L"Static") == 0) << type.c_str();
+    EXPECT_EQ(read.TextOrNumber(), want.title);
+    read.at += read.Word();  // creation data
+  }
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include <optional>
+
+#include "app/main_panel.h"
+#include "locale/language.h"
+#include "tests/unit/fixture.h"
+
+namespace {
+
+using Language = LauncherTest;
+
+TEST_F(Language, ContainsNoCaseTriesEveryStartWhereThePartFits) {
+  const struct {
+    const char* text;
+    const char* part;
+    std::optional<std::size_t> at;
+  } cases[] = {
+      {"schinese", "chinese", 1}, {"CHINESE", "chinese", 0}, {"xChInEsE", "chinese", 1},
+      {"chin", "chinese", std::nullopt}, {"aab", "ab", 1},  // after a partial match at 0
+      {"abab", "ab", 0},  // the first match
+      {"abc", "", 0},     {"", "", 0},  {"", "a", std::nullopt}, {"french", "english", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.part);
+    EXPECT_EQ(ContainsNoCase(c.text, c.part), c.at);
+  }
+}
+
+TEST_F(Language, FirstBlockWhoseWordOccursWins) {
+  const struct {
+    const char* steam;
+    int block;
+  } cases[] = {
+      {"english", 0},    {"French", 1},        {"italian", 2},   {"german", 3},
+      {"spanish", 4},    {"polish", 6},        {"brazilian", 7}, {"russian", 8},
+      {"schinese", 9},   {"tchinese", 9},      {"japanese", 10}, {"frenchcanadian", 1},
+      // Block order decides, not the place in the text.
+      {"spanishgerman", 3}, {"english_japanese", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steam);
+    LanguageIndex = 0;
+    SetLanguageFromSteam(c.steam);
+    EXPECT_EQ(LanguageIndex, c.block);
+  }
+}
+
+TEST_F(Language, NoWordLeavesTheBlockAsItWas) {
+  for (const char* steam : {"latam", "koreana", "", "portuguese"}) {
+    SCOPED_TRACE(steam);
+    LanguageIndex = 0;
+    SetLanguageFromSteam(steam);
+    EXPECT_EQ(LanguageIndex, 0);
+    LanguageIndex = 6;
+    SetLanguageFromSteam(steam);
+    EXPECT_EQ(LanguageIndex, 6);
+  }
+}
+
+TEST_F(Language, TextsComeFromTheChosenBlockThroughOneSharedBuffer) {
+  host::SetStringResource(10012, L"Low");
+  host::SetStringResource(18012, L"Низкое");
+  host::SetStringResource(18013, L"Среднее");
+  SetLanguageFromSteam("russian");
+  const wchar_t* first = LoadLocalString(12);
+  EXPECT_EQ(std::wstring(first), L"Низкое");
+  const wchar_t* second = LoadLocalString(13);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(std::wstring(first), L"Среднее");  // the first result is overwritten
+
+  host::SetStringResource(18000, std::wstring(300, L'x'));
+  wchar_t buffer[260];
+  EXPECT_EQ(LoadLocalStringInto(nullptr, 0, buffer), 259);
+  EXPECT_EQ(std::wstring(buffer), std::wstring(259, L'x'));
+}
+
+}  // namespace
