@@ -122,24 +122,6 @@ std::wstring FromUtf8(const std::string& bytes, std::size_t from) {
   return out;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // Wide strings hold UTF-16 code units here, as on Windows.
 void AppendUtf8(std::string& out, std::wstring_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -150,7 +132,7 @@ void AppendUtf8(std::string& out, std::wstring_view text) {
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = 0xFFFD;
     }
-    AppendUtf8(out, c);
+    host::detail::AppendUtf8(out, c);
   }
 }
 

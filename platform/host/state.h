@@ -16,6 +16,8 @@
 namespace host::detail {
 
 std::wstring Lower(const std::wstring& text);
+// One code point as UTF-8.
+void AppendUtf8(std::string& out, std::uint32_t codePoint);
 std::string Narrow(const std::wstring& text);  // UTF-8
 std::wstring Widen(const std::string& text);   // UTF-8
 // A Windows path made absolute and normalised (backslashes, no "." or "..").

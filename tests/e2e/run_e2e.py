@@ -31,6 +31,13 @@ def case(function):
     return function
 
 
+def quit_launcher(wine, launcher):
+    wait_for(wine.post_quit, 20, "the launcher to take the quit request")
+    code = wine.wait_exit(launcher)
+    if code != 0:
+        raise Failure(f"exit code {code}")
+
+
 @case
 def startup_creates_folders_and_waits(wine):
     wine.fresh_player()
@@ -41,10 +48,7 @@ def startup_creates_folders_and_waits(wine):
     time.sleep(2)
     if launcher.poll() is not None:
         raise Failure(f"the launcher ended on its own with {launcher.returncode}")
-    wait_for(wine.post_quit, 20, "the launcher to take the quit request")
-    code = wine.wait_exit(launcher)
-    if code != 0:
-        raise Failure(f"exit code {code}")
+    quit_launcher(wine, launcher)
 
 
 @case
@@ -129,13 +133,6 @@ def start_panel(wine, env=None, steam=None):
     launcher = wine.start(install / "Quorvex4Launcher.exe", env=env)
     panel = wine.wait_panel()
     return install, launcher, panel
-
-
-def quit_launcher(wine, launcher):
-    wait_for(wine.post_quit, 20, "the launcher to take the quit request")
-    code = wine.wait_exit(launcher)
-    if code != 0:
-        raise Failure(f"exit code {code}")
 
 
 @case
