@@ -255,6 +255,18 @@ class Wine:
         except subprocess.TimeoutExpired:
             raise Failure(f"process did not end within {timeout}s")
 
+    def expect_exit_zero(self, process, timeout=30, who="the launcher"):
+        code = self.wait_exit(process, timeout)
+        if code != 0:
+            raise Failure(f"{who} ended with exit code {code}")
+
+    def start_record(self, folder, what, timeout=30):
+        """The started.txt that a stand-in game or launcher double writes beside itself."""
+        record = folder / "started.txt"
+        return wait_for(lambda: record.exists() and
+                        record.read_text(encoding="utf-16-le", errors="replace"),
+                        timeout, what)
+
     def screenshot(self, name):
         folder = self.build / "screenshots"
         folder.mkdir(exist_ok=True)

@@ -33,9 +33,7 @@ def case(function):
 
 def quit_launcher(wine, launcher):
     wait_for(wine.post_quit, 20, "the launcher to take the quit request")
-    code = wine.wait_exit(launcher)
-    if code != 0:
-        raise Failure(f"exit code {code}")
+    wine.expect_exit_zero(launcher)
 
 
 @case
@@ -56,9 +54,7 @@ def uninstall_removes_the_key(wine):
     wine.fresh_player()
     install = wine.install_demo()
     launcher = wine.start(install / "Quorvex4Launcher.exe", "-uninstall")
-    code = wine.wait_exit(launcher, 60)
-    if code != 0:
-        raise Failure(f"exit code {code}")
+    wine.expect_exit_zero(launcher, 60)
     if wine.installed_path() is not None:
         raise Failure("the install key is still there")
     if wine.my_games().exists():
@@ -76,12 +72,8 @@ def newer_installed_launcher_takes_over(wine):
     shutil.copy2(wine.build / "Quorvex4Launcher.exe", runner)
     launcher = wine.start(runner / "Quorvex4Launcher.exe", "-uninstall",
                           env={"Q4_GAME_SECONDS": "3"})
-    code = wine.wait_exit(launcher, 60)
-    if code != 0:
-        raise Failure(f"exit code {code}")
-    record = wait_for(lambda: (install / "started.txt").exists() and
-                      (install / "started.txt").read_text(encoding="utf-16-le", errors="replace"),
-                      30, "the newer launcher to start")
+    wine.expect_exit_zero(launcher, 60)
+    record = wine.start_record(install, "the newer launcher to start")
     if "-uninstall" in record:
         raise Failure(f"the newer launcher got parameters: {record!r}")
     if wine.my_games().exists() or wine.local_game_folder().exists():
@@ -95,9 +87,7 @@ def missing_registration_is_repaired_with_rights(wine):
     wine.fresh_player()
     install = wine.install_demo(register=False)
     launcher = wine.start(install / "Quorvex4Launcher.exe")
-    code = wine.wait_exit(launcher, 60)
-    if code != 0:
-        raise Failure(f"exit code {code}")
+    wine.expect_exit_zero(launcher, 60)
     value = wait_for(wine.installed_path, 20, "the repaired registration")
     if value != "C:\\Games\\Quorvex4\\":
         raise Failure(f"Installed Path is {value!r}")
@@ -146,9 +136,7 @@ def panel_is_centred_and_exit_ends_with_zero(wine):
     wine.move_mouse(5, 5)
     wait_row(wine, "panel_english", panel, "english")
     wine.click(*centre(panel, "exit"))
-    code = wine.wait_exit(launcher)
-    if code != 0:
-        raise Failure(f"exit code {code}")
+    wine.expect_exit_zero(launcher)
 
 
 @case
@@ -195,12 +183,8 @@ def play_starts_the_game_in_the_install_folder(wine):
                           env=dict(wine.sound_env(), Q4_GAME_SECONDS="3"))
     panel = wine.wait_panel()
     wine.click(*centre(panel, "play"))
-    code = wine.wait_exit(launcher, 60)
-    if code != 0:
-        raise Failure(f"exit code {code}")
-    record = wait_for(lambda: (install / "started.txt").exists() and
-                      (install / "started.txt").read_text(encoding="utf-16-le", errors="replace"),
-                      30, "the game to start")
+    wine.expect_exit_zero(launcher, 60)
+    record = wine.start_record(install, "the game to start")
     folder = next((line[len("folder="):] for line in record.splitlines()
                    if line.startswith("folder=")), "")
     if folder.rstrip("\\").lower() != "c:\\games\\quorvex4":
@@ -247,9 +231,7 @@ def second_instance_says_already_running(wine):
         raise Failure(f"the message box says {box['children']}")
     wine.screenshot("second_instance")
     wine.click_child(box, "OK")
-    code = wine.wait_exit(second)
-    if code != 0:
-        raise Failure(f"the second instance ended with {code}")
+    wine.expect_exit_zero(second, who="the second instance")
     time.sleep(1)
     if first.poll() is not None or len(wine.panels()) != 1:
         raise Failure("the first instance did not stay")

@@ -284,8 +284,7 @@ TEST_F(ContentLists, HundredThousandEntries) {
 TEST_F(ContentLists, StartUpBringsBothListsInStep) {
   PutData({L"Quorvex4.esm", L"Update.esm", L"Frontier.esm", L"Harbor.esp"});
   host::WriteFile(DlcList(), "Harbor.esp\r\nGone.esp\r\n");
-  // The INI bootstrap runs first and ends the launcher without a default game INI.
-  host::WriteFile(L"C:\\Games\\Q4\\Quorvex4_default.ini", "[General]\r\nsLanguage=EN\r\n");
+  PutDefaultGameIni();
   EXPECT_EQ(LauncherMain(nullptr, "", 1), 0);
   EXPECT_EQ(host::ReadFile(DlcList()), "Harbor.esp\r\nFrontier.esm\r\n");
   EXPECT_EQ(host::ReadFile(PluginsTxt()), PluginsTxtBytes());

@@ -36,6 +36,14 @@ class LauncherTest : public ::testing::Test {
     host::SetRegistryString(Key(), L"Installed Path", folder);
   }
 
+  // Without a default game INI a registered start ends at the INI bootstrap.
+ public:
+  static void PutDefaultGameIni(const std::wstring& folder = L"C:\\Games\\Q4\\") {
+    host::WriteFile(folder + L"Quorvex4_default.ini", "[General]\r\nsLanguage=EN\r\n");
+  }
+
+ protected:
+
   // Runs code that may end the process; returns the exit code or -1 when it returned.
   template <typename F>
   static int ExitCodeOf(F&& body) {

@@ -401,8 +401,7 @@ TEST_F(Panel, SecondInstanceMakesNoPanelAndLeavesSteamAlone) {
 TEST_F(Panel, APlayersClickOnExitEndsTheLauncherThroughTheLoop) {
   host::QueueMouseMove(542 + kOverPlay.x, 340 + kOverPlay.y);
   host::QueueLeftButtonDown(542 + kOverExit.x, 340 + kOverExit.y);
-  // Without a default game INI the start-up would end at the INI bootstrap.
-  host::WriteFile(L"C:\\Games\\Q4\\Quorvex4_default.ini", "[General]\r\nsLanguage=EN\r\n");
+  PutDefaultGameIni();
   EXPECT_EQ(LauncherMain(nullptr, "", 1), 0);
   EXPECT_TRUE(host::QuitPosted());
   EXPECT_FALSE(host::LoopIdled());

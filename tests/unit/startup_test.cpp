@@ -86,7 +86,7 @@ TEST_F(Startup, NewerInstalledLauncherTakesOverBeforeAnyFolderOrUninstall) {
 
 // The install's INI files, which a registered start copies for the player.
 void PutInstallIniFiles() {
-  host::WriteFile(L"C:\\Games\\Q4\\Quorvex4_default.ini", "[General]\r\nsLanguage=EN\r\n");
+  LauncherTest::PutDefaultGameIni();
   host::WriteFile(L"C:\\Games\\Q4\\Quorvex4\\Quorvex4Prefs.ini", "[Display]\r\niSize W=1280\r\n");
 }
 
