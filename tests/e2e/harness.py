@@ -59,8 +59,10 @@ class Wine:
             if process.poll() is None:
                 process.kill()
                 process.wait(timeout=10)
-        subprocess.run([WINESERVER, "-k"], env=self.env, timeout=30,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # -k only asks; the next case must not meet a server that is still going down.
+        for flag in ("-k", "-w"):
+            subprocess.run([WINESERVER, flag], env=self.env, timeout=30,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait(timeout=10)
@@ -200,11 +202,28 @@ class Wine:
             tree)]
 
     def wait_panel(self, timeout=60):
-        found = wait_for(lambda: self.panels(), timeout, "the launcher's panel")
+        try:
+            found = wait_for(lambda: self.panels(), timeout, "the launcher's panel")
+        except Failure as failure:
+            raise Failure(f"{failure}; {self.describe()}") from None
         width, height, x, y = found[0]
         if (width, height) != PANEL_SIZE:
             raise Failure(f"the panel is {width}x{height}")
         return x, y
+
+    def describe(self):
+        """What the prefix shows instead: the launcher's state, the Windows programs
+        that run and their windows, and a screenshot."""
+        launcher = self.processes[-1] if self.processes else None
+        state = ("not started" if launcher is None else
+                 "running" if launcher.poll() is None else f"ended with {launcher.returncode}")
+        programs = subprocess.run(["ps", "-eo", "args"], capture_output=True, text=True,
+                                  timeout=30).stdout
+        exes = sorted({m.group(1) for m in re.finditer(r"([^\\/ '\"]+\.exe)", programs,
+                                                         re.IGNORECASE)})
+        windows = {exe: shown for exe in exes if (shown := self.windows_of(exe))}
+        shot = self.screenshot("what_the_screen_showed")
+        return f"the launcher is {state}; programs {exes}; windows {windows}; screen {shot}"
 
     # --- the mouse and the screen -------------------------------------------------
     def xdotool(self, *args):
