@@ -202,8 +202,15 @@ class Wine:
             tree)]
 
     def wait_panel(self, timeout=60):
+        launcher = self.processes[-1] if self.processes else None
+
+        def shown():
+            if launcher is not None and launcher.poll() is not None:
+                raise Failure(f"the launcher ended with {launcher.returncode} before its panel")
+            return self.panels()
+
         try:
-            found = wait_for(lambda: self.panels(), timeout, "the launcher's panel")
+            found = wait_for(shown, timeout, "the launcher's panel")
         except Failure as failure:
             raise Failure(f"{failure}; {self.describe()}") from None
         width, height, x, y = found[0]
@@ -217,13 +224,25 @@ class Wine:
         launcher = self.processes[-1] if self.processes else None
         state = ("not started" if launcher is None else
                  "running" if launcher.poll() is None else f"ended with {launcher.returncode}")
-        programs = subprocess.run(["ps", "-eo", "args"], capture_output=True, text=True,
-                                  timeout=30).stdout
-        exes = sorted({m.group(1) for m in re.finditer(r"([^\\/ '\"]+\.exe)", programs,
-                                                         re.IGNORECASE)})
+        exes = sorted(self._programs())
         windows = {exe: shown for exe in exes if (shown := self.windows_of(exe))}
         shot = self.screenshot("what_the_screen_showed")
         return f"the launcher is {state}; programs {exes}; windows {windows}; screen {shot}"
+
+    def _programs(self):
+        """Names of the Windows programs that run in this prefix."""
+        names = set()
+        for proc in Path("/proc").iterdir():
+            try:
+                environ = (proc / "environ").read_bytes().split(b"\0")
+                command = (proc / "cmdline").read_bytes().split(b"\0")[0].decode(errors="replace")
+            except OSError:
+                continue
+            if f"WINEPREFIX={self.prefix}".encode() in environ:
+                match = re.search(r"([^\\/]+\.exe)$", command, re.IGNORECASE)
+                if match:
+                    names.add(match.group(1))
+        return names
 
     # --- the mouse and the screen -------------------------------------------------
     def xdotool(self, *args):
