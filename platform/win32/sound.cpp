@@ -12,7 +12,8 @@ long ComInitialize() { return CoInitialize(nullptr); }
 void ComUninitialize() { CoUninitialize(); }
 
 namespace {
-// DirectSoundCreate, taken by ordinal so no DirectSound import library is needed.
+// The device-creation entry (ordinal 11), looked up at run time so no DirectSound
+// import library is needed and a missing library is a missing device, not a failed start.
 using CreateFunction = HRESULT(WINAPI*)(const GUID*, void**, void*);
 }  // namespace
 
