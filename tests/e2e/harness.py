@@ -212,16 +212,15 @@ class Wine:
         try:
             found = wait_for(shown, timeout, "the launcher's panel")
         except Failure as failure:
-            raise Failure(f"{failure}; {self.describe()}") from None
+            raise Failure(f"{failure}; {self.describe(launcher)}") from None
         width, height, x, y = found[0]
         if (width, height) != PANEL_SIZE:
             raise Failure(f"the panel is {width}x{height}")
         return x, y
 
-    def describe(self):
+    def describe(self, launcher):
         """What the prefix shows instead: the launcher's state, the Windows programs
         that run and their windows, and a screenshot."""
-        launcher = self.processes[-1] if self.processes else None
         state = ("not started" if launcher is None else
                  "running" if launcher.poll() is None else f"ended with {launcher.returncode}")
         exes = sorted(self._programs())
