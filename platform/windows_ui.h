@@ -66,6 +66,9 @@ std::intptr_t DefaultWindowHandling(WindowHandle window, unsigned message, std::
 // Top-level windows in screen coordinates, children in their parent's client area.
 bool WindowRect(WindowHandle window, Rect& rect);
 bool DesktopRect(Rect& rect);
+// The primary screen's size in pixels (screen metrics 0 and 1), read at each call.
+int PrimaryScreenWidth();
+int PrimaryScreenHeight();
 enum class ZOrder { Keep, Top, Bottom };
 // Keeps the size.
 void MoveWindowTo(WindowHandle window, int x, int y, ZOrder order);

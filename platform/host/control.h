@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/direct3d.h"
 #include "platform/shell.h"
 #include "platform/types.h"
 #include "platform/windows_ui.h"
@@ -140,5 +141,25 @@ enum class Steam { Missing, NotRunning, Running };
 void SetSteam(Steam state, const std::string& language = "english", bool appsInterface = true);
 int SteamInitCalls();
 int SteamShutdownCalls();
+
+// The Direct3D 9 runtime: missing (the library does not load), without its entry,
+// refusing to create the object, or working with the scripted adapter.
+enum class Direct3DRuntime { Missing, NoEntry, NoObject, Works };
+struct ScriptedAdapter {
+  std::string description;  // the bytes the runtime reports
+  std::uint32_t vendorId = 0;
+  std::vector<platform::AdapterMode> modes;  // in the adapter's order
+  std::vector<std::uint32_t> failingModes;   // indexes whose enumeration fails
+  std::uint32_t maxAnisotropy = 16;
+  bool identifierFails = false;
+  bool capsFail = false;
+};
+// Missing after Reset.
+void SetDirect3D(Direct3DRuntime runtime, const ScriptedAdapter& adapter = {});
+ScriptedAdapter& Adapter();
+int Direct3DLibrariesLoaded();  // loads minus frees
+int Direct3DObjectsLive();      // creations minus releases
+int Direct3DCreateCalls();
+int AdapterCapsQueries();
 
 }  // namespace host

@@ -388,6 +388,9 @@ bool DesktopRect(Rect& rect) {
   return true;
 }
 
+int PrimaryScreenWidth() { return Width(S().desktop); }
+int PrimaryScreenHeight() { return Height(S().desktop); }
+
 void MoveWindowTo(WindowHandle window, int x, int y, ZOrder order) {
   HostWindow* found = FindWindow(window);
   if (!found) return;

@@ -65,6 +65,9 @@ bool WindowRect(WindowHandle window, Rect& rect) {
   return true;
 }
 
+int PrimaryScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+int PrimaryScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+
 bool DesktopRect(Rect& rect) {
   RECT r;
   if (!GetWindowRect(GetDesktopWindow(), &r)) return false;

@@ -1,0 +1,3 @@
+#include "advanced/advanced_settings.h"
+
+AdvancedSettingsRecord AdvancedSettings;

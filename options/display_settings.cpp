@@ -1,0 +1,3 @@
+#include "options/display_settings.h"
+
+DisplaySettingsRecord DisplaySettings;
