@@ -124,6 +124,14 @@ int Drags();
 void QueueMouseMove(int screenX, int screenY);
 void QueueLeftButtonDown(int screenX, int screenY);
 
+// A player's actions on controls, as the controls report them to their parent: a click
+// on a button (an automatic check box toggles its mark first), a thumb dragged to a
+// position (kept within the range), a drop-down entry picked (the selection changes).
+void ClickButton(platform::WindowHandle button);
+void DragSlider(platform::WindowHandle slider, int position);
+void PickListEntry(platform::WindowHandle list, int index);
+int SliderTickFrequency(platform::WindowHandle slider);
+
 struct DeviceContextState {
   platform::WindowHandle window = nullptr;
   std::uint32_t textColour = 0, backgroundColour = 0xFFFFFF;

@@ -61,7 +61,8 @@ const std::map<std::string, std::uint32_t>& StyleNames() {
       {"CBS_DROPDOWN", 0x2}, {"CBS_DROPDOWNLIST", 0x3}, {"CBS_HASSTRINGS", 0x200},
       {"BS_PUSHBUTTON", 0x0}, {"BS_AUTOCHECKBOX", 0x3}, {"WS_EX_APPWINDOW", 0x00040000},
       {"WS_EX_TRANSPARENT", kTransparent}, {"WS_EX_TOOLWINDOW", 0x80},
-      {"WS_EX_CONTROLPARENT", 0x00010000}};
+      {"WS_EX_CONTROLPARENT", 0x00010000}, {"TBS_HORZ", 0x0}, {"TBS_AUTOTICKS", 0x1},
+      {"TBS_TOP", 0x4}};
   return names;
 }
 
@@ -245,12 +246,20 @@ std::intptr_t Deliver(HostWindow* window, unsigned message, std::uintptr_t wPara
   S().delivered.push_back({window, message, wParam, lParam});
   std::intptr_t answer = 0;
   if (window->handler) answer = window->handler(window, message, wParam, lParam);
-  if (!answer && FindWindow(window)) DefaultDialogProcessing(window, message, wParam, lParam);
+  if (!answer && FindWindow(window) &&
+      !(window->sheet && SheetDefaultProcessing(window, message, wParam, lParam)))
+    DefaultDialogProcessing(window, message, wParam, lParam);
   return AnswerIsTheResult(message) ? answer : 0;
 }
 
-// The window hears of it before its children do.
+// Owned windows go first; the window hears of it before its children do.
 void Destroy(HostWindow* window) {
+  std::vector<HostWindow*> owned;
+  for (auto& held : S().windows)
+    if (held->owner == window) owned.push_back(held.get());
+  for (HostWindow* each : owned)
+    if (FindWindow(each)) Destroy(each);
+  if (window->sheet) window->sheet->live = false;
   Deliver(window, platform::kMessageDestroy, 0, 0);
   for (HostWindow* child : std::vector<HostWindow*>(window->children)) Destroy(child);
   if (window->parent) {
@@ -276,21 +285,31 @@ HostWindow* FindWindow(platform::WindowHandle handle) {
     if (window.get() == handle) return window.get();
   return nullptr;
 }
-}  // namespace host::detail
 
-namespace {
-host::DeviceContextState* FindDc(platform::DeviceContext dc) {
-  for (auto& held : S().deviceContexts)
-    if (held.get() == dc) return held.get();
-  return nullptr;
+bool TemplateSize(int templateId, int& width, int& height) {
+  auto found = Scripts().dialogs.find(templateId);
+  if (found == Scripts().dialogs.end()) return false;
+  width = PixelsX(found->second.width);
+  height = PixelsY(found->second.height);
+  return true;
 }
-}  // namespace
 
-namespace platform {
+HostWindow* NewControl(HostWindow* parent, int id, const std::wstring& className,
+                       const std::wstring& text, const platform::Rect& rect) {
+  HostWindow* child = NewWindow();
+  child->id = id;
+  child->className = className;
+  child->style = kChild | kVisible;
+  child->parent = parent;
+  child->text = text;
+  child->visible = true;
+  child->rect = rect;
+  parent->children.push_back(child);
+  return child;
+}
 
-WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHandle owner,
-                                  DialogHandler handler) {
-  (void)module;
+HostWindow* CreateFromTemplate(int templateId, platform::ModuleHandle module, HostWindow* parent,
+                               platform::DialogHandler handler, std::intptr_t initParam) {
   auto found = Scripts().dialogs.find(templateId);
   if (found == Scripts().dialogs.end()) return nullptr;
   const DialogTemplate& dialogTemplate = found->second;
@@ -298,10 +317,10 @@ WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHan
   dialog->className = L"#32770";
   dialog->style = dialogTemplate.style;
   dialog->exStyle = dialogTemplate.exStyle;
-  (void)owner;  // owners are not parents: the dialog stays a top-level window
-  dialog->rect = {PixelsX(dialogTemplate.x), PixelsY(dialogTemplate.y),
-                  PixelsX(dialogTemplate.x) + PixelsX(dialogTemplate.width),
-                  PixelsY(dialogTemplate.y) + PixelsY(dialogTemplate.height)};
+  dialog->parent = parent;
+  const int x = parent ? 0 : PixelsX(dialogTemplate.x), y = parent ? 0 : PixelsY(dialogTemplate.y);
+  dialog->rect = {x, y, x + PixelsX(dialogTemplate.width), y + PixelsY(dialogTemplate.height)};
+  if (parent) parent->children.push_back(dialog);
   // Each control goes below the ones before it.
   for (const ControlTemplate& control : dialogTemplate.controls) {
     HostWindow* child = NewWindow();
@@ -317,12 +336,36 @@ WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHan
                    PixelsX(control.x) + PixelsX(control.width),
                    PixelsY(control.y) + PixelsY(control.height)};
     dialog->children.push_back(child);
-    if (control.imageId) SetImage(child, LoadBitmapSection(module, control.imageId));
+    if (control.imageId) platform::SetImage(child, platform::LoadBitmapSection(module, control.imageId));
   }
   dialog->handler = handler;
-  Deliver(dialog, kMessageInitDialog, 0, 0);
-  if (FindWindow(dialog) && (dialog->style & kVisible)) ShowWindowNormally(dialog);
-  return FindWindow(dialog) ? dialog : nullptr;
+  Deliver(dialog, platform::kMessageInitDialog, 0, initParam);
+  return FindWindow(dialog);
+}
+
+std::intptr_t DeliverMessage(HostWindow* window, unsigned message, std::uintptr_t wParam,
+                             std::intptr_t lParam) {
+  return Deliver(window, message, wParam, lParam);
+}
+}  // namespace host::detail
+
+namespace {
+host::DeviceContextState* FindDc(platform::DeviceContext dc) {
+  for (auto& held : S().deviceContexts)
+    if (held.get() == dc) return held.get();
+  return nullptr;
+}
+}  // namespace
+
+namespace platform {
+
+WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHandle owner,
+                                  DialogHandler handler) {
+  HostWindow* dialog = CreateFromTemplate(templateId, module, nullptr, handler, 0);
+  if (!dialog) return nullptr;
+  dialog->owner = FindWindow(owner);
+  if (dialog->style & kVisible) ShowWindowNormally(dialog);
+  return dialog;
 }
 
 void DestroyWindowNow(WindowHandle window) {

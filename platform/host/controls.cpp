@@ -1,0 +1,130 @@
+// Sliders, check boxes and extended styles of the model, as the common controls keep
+// them: a slider's position never leaves its range.
+#include "platform/controls.h"
+
+#include <algorithm>
+
+#include "platform/host/state.h"
+
+namespace {
+using namespace host::detail;
+
+bool IsSlider(const HostWindow& window) { return Lower(window.className) == L"msctls_trackbar32"; }
+bool IsButton(const HostWindow& window) { return Lower(window.className) == L"button"; }
+
+HostWindow* Slider(platform::WindowHandle handle) {
+  HostWindow* found = FindWindow(handle);
+  return found && IsSlider(*found) ? found : nullptr;
+}
+
+void Clamp(HostWindow& slider) {
+  slider.sliderPos = std::max(slider.sliderMin, std::min(slider.sliderPos, slider.sliderMax));
+}
+}  // namespace
+
+namespace platform {
+
+bool InitControlClasses() { return true; }
+
+std::uint32_t ExtendedStyle(WindowHandle window) {
+  HostWindow* found = FindWindow(window);
+  return found ? found->exStyle : 0;
+}
+
+// A window with a dialog frame or caption keeps the raised edge, as Windows adds it.
+void SetExtendedStyle(WindowHandle window, std::uint32_t exStyle) {
+  HostWindow* found = FindWindow(window);
+  if (!found) return;
+  constexpr std::uint32_t kDialogFrame = 0x00400000;
+  found->exStyle = (found->style & kDialogFrame) ? exStyle | kExStyleWindowEdge
+                                                 : exStyle & ~kExStyleWindowEdge;
+}
+
+// The halves are signed 16-bit numbers to the slider.
+void SetSliderRange(WindowHandle slider, std::uint16_t low, std::uint16_t high, bool redraw) {
+  (void)redraw;
+  if (HostWindow* found = Slider(slider)) {
+    found->sliderMin = static_cast<std::int16_t>(low);
+    found->sliderMax = static_cast<std::int16_t>(high);
+    Clamp(*found);
+  }
+}
+
+int SliderMinimum(WindowHandle slider) {
+  HostWindow* found = Slider(slider);
+  return found ? found->sliderMin : 0;
+}
+
+int SliderMaximum(WindowHandle slider) {
+  HostWindow* found = Slider(slider);
+  return found ? found->sliderMax : 0;
+}
+
+int SliderPosition(WindowHandle slider) {
+  HostWindow* found = Slider(slider);
+  return found ? found->sliderPos : 0;
+}
+
+void SetSliderPosition(WindowHandle slider, int position, bool redraw) {
+  (void)redraw;
+  if (HostWindow* found = Slider(slider)) {
+    found->sliderPos = position;
+    Clamp(*found);
+  }
+}
+
+void SetSliderTickFrequency(WindowHandle slider, int frequency) {
+  if (HostWindow* found = Slider(slider)) found->tickFrequency = frequency;
+}
+
+void SetCheckMark(WindowHandle box, bool marked) {
+  HostWindow* found = FindWindow(box);
+  if (found && IsButton(*found)) found->checked = marked;
+}
+
+bool CheckMarked(WindowHandle box) {
+  HostWindow* found = FindWindow(box);
+  return found && IsButton(*found) && found->checked;
+}
+
+}  // namespace platform
+
+namespace host {
+
+void ClickButton(platform::WindowHandle button) {
+  HostWindow* found = FindWindow(button);
+  if (!found || !IsButton(*found) || !found->parent) return;
+  constexpr std::uint32_t kTypeMask = 0xF, kAutoCheckBox = 0x3;
+  if ((found->style & kTypeMask) == kAutoCheckBox) found->checked = !found->checked;
+  DeliverMessage(found->parent, platform::kMessageCommand,
+                 static_cast<std::uint32_t>(found->id & 0xFFFF) | platform::kButtonClicked << 16,
+                 reinterpret_cast<std::intptr_t>(button));
+}
+
+void DragSlider(platform::WindowHandle slider, int position) {
+  HostWindow* found = Slider(slider);
+  if (!found || !found->parent) return;
+  found->sliderPos = position;
+  Clamp(*found);
+  constexpr std::uint32_t kThumbTrack = 5;
+  DeliverMessage(found->parent, platform::kMessageHorizontalScroll,
+                 kThumbTrack | static_cast<std::uint32_t>(found->sliderPos & 0xFFFF) << 16,
+                 reinterpret_cast<std::intptr_t>(slider));
+}
+
+void PickListEntry(platform::WindowHandle list, int index) {
+  HostWindow* found = FindWindow(list);
+  if (!found || !found->parent) return;
+  platform::ListSelect(list, index);
+  DeliverMessage(found->parent, platform::kMessageCommand,
+                 static_cast<std::uint32_t>(found->id & 0xFFFF) |
+                     platform::kListSelectionChanged << 16,
+                 reinterpret_cast<std::intptr_t>(list));
+}
+
+int SliderTickFrequency(platform::WindowHandle slider) {
+  HostWindow* found = Slider(slider);
+  return found ? found->tickFrequency : 0;
+}
+
+}  // namespace host
