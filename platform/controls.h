@@ -1,6 +1,6 @@
 #pragma once
-// Common controls beyond the drop-down lists: sliders and check boxes, and the window
-// style bits the launcher changes.
+// Common controls beyond the drop-down lists: sliders and check boxes, the window
+// style bits the launcher changes, and a child's parent.
 #include <cstdint>
 
 #include "platform/types.h"
@@ -31,6 +31,9 @@ int SliderPosition(WindowHandle slider);
 void SetSliderPosition(WindowHandle slider, int position, bool redraw);
 // 0: no ticks between the ends.
 void SetSliderTickFrequency(WindowHandle slider, int frequency);
+
+// The window a child sits in; null for a top-level window without owner.
+WindowHandle ParentWindow(WindowHandle window);
 
 void SetCheckMark(WindowHandle box, bool marked);
 bool CheckMarked(WindowHandle box);

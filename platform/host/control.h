@@ -131,6 +131,10 @@ void ClickButton(platform::WindowHandle button);
 void DragSlider(platform::WindowHandle slider, int position);
 void PickListEntry(platform::WindowHandle list, int index);
 int SliderTickFrequency(platform::WindowHandle slider);
+// Whether the handle names a window of the model that has not been destroyed.
+bool WindowExists(platform::WindowHandle window);
+// The texts on a property sheet's tabs.
+std::vector<std::wstring> SheetTabTitles(platform::WindowHandle sheet);
 
 struct DeviceContextState {
   platform::WindowHandle window = nullptr;

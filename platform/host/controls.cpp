@@ -77,6 +77,12 @@ void SetSliderTickFrequency(WindowHandle slider, int frequency) {
   if (HostWindow* found = Slider(slider)) found->tickFrequency = frequency;
 }
 
+WindowHandle ParentWindow(WindowHandle window) {
+  HostWindow* found = FindWindow(window);
+  if (!found) return nullptr;
+  return found->parent ? found->parent : found->owner;
+}
+
 void SetCheckMark(WindowHandle box, bool marked) {
   HostWindow* found = FindWindow(box);
   if (found && IsButton(*found)) found->checked = marked;
@@ -121,6 +127,8 @@ void PickListEntry(platform::WindowHandle list, int index) {
                      platform::kListSelectionChanged << 16,
                  reinterpret_cast<std::intptr_t>(list));
 }
+
+bool WindowExists(platform::WindowHandle window) { return FindWindow(window) != nullptr; }
 
 int SliderTickFrequency(platform::WindowHandle slider) {
   HostWindow* found = Slider(slider);

@@ -156,3 +156,14 @@ void EndPropertySheet(WindowHandle sheet) {
 }
 
 }  // namespace platform
+
+namespace host {
+
+std::vector<std::wstring> SheetTabTitles(platform::WindowHandle sheet) {
+  std::vector<std::wstring> titles;
+  if (HostWindow* tabs = FindWindow(platform::DialogItem(sheet, kTabsId)))
+    for (const ListEntry& tab : tabs->items) titles.push_back(tab.text);
+  return titles;
+}
+
+}  // namespace host

@@ -48,6 +48,8 @@ void SetSliderTickFrequency(WindowHandle slider, int frequency) {
   SendMessageW(W(slider), TBM_SETTICFREQ, static_cast<WPARAM>(frequency), 0);
 }
 
+WindowHandle ParentWindow(WindowHandle window) { return GetParent(W(window)); }
+
 void SetCheckMark(WindowHandle box, bool marked) {
   SendMessageW(W(box), BM_SETCHECK, marked ? BST_CHECKED : BST_UNCHECKED, 0);
 }

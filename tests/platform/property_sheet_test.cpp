@@ -107,6 +107,8 @@ TEST_F(PropertySheet, MadeShownWithOkAndCancelOnlyTheFirstPageUntilAnotherIsSele
   EXPECT_FALSE(platform::IsWindowShown(platform::DialogItem(sheet, kApplyButton)));
 
   ASSERT_NE(Page(0), nullptr);
+  EXPECT_EQ(platform::ParentWindow(Page(0)), sheet);
+  EXPECT_EQ(platform::ParentWindow(Item(0, kList)), Page(0));
   EXPECT_NE(Item(0, kList), nullptr);
   EXPECT_TRUE(platform::IsWindowShown(Page(0)));
   EXPECT_EQ(Page(1), nullptr);

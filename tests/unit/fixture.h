@@ -37,6 +37,8 @@ class LauncherTest : public ::testing::Test {
     AdvancedSettings = {};
     AdvancedSheet = nullptr;
     AdvancedSheetOpen = false;
+    AdvancedSheetControls = {};
+    FadeSliderBounds = {};
   }
 
   static std::wstring Key() { return L"Software\\Wow6432Node\\Veldmoor Softworks\\Quorvex4"; }
