@@ -3,6 +3,7 @@
 Usage: run_e2e.py BUILD_DIR CASE   (or --list)"""
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -344,6 +345,152 @@ def game_ini_of_another_language_is_replaced(wine):
     quit_launcher(wine, launcher)
     if prefs_ini.read_bytes() != mine:
         raise Failure(f"the player's preferences changed: {prefs_ini.read_bytes()!r}")
+
+
+# --- the advanced sheet, shown by tests/doubles/sheet_preview.exe over a stand-in for the
+# Options dialog until that dialog exists ------------------------------------------------
+
+SHEET_PRESETS = {
+    "Low.ini": "[LOD]\r\nfLODFadeOutMultActors=1.5\r\nfLODFadeOutMultItems=2\r\n"
+               "fLODFadeOutMultObjects=3\r\n[Grass]\r\nfGrassStartFadeDistance=3000\r\n",
+    "Ultra.ini": "[LOD]\r\nfLODFadeOutMultActors=15.5\r\nfLODFadeOutMultItems=10\r\n"
+                 "fLODFadeOutMultObjects=12\r\n[Grass]\r\nfGrassStartFadeDistance=7000\r\n",
+}
+SHADOW_QUALITY, ACTOR_FADE, SHEET_OK = 1062, 1054, 1
+
+
+class SheetPlaces:
+    """What sheet_controls.txt says: rectangles by kind and id, item heights, the close box."""
+
+    def __init__(self, text):
+        self.rects, self.items, self.close = {}, {}, None
+        for line in text.splitlines():
+            kind, *numbers = line.split()
+            values = [int(v) for v in numbers]
+            if kind == "item":
+                self.items[values[0]] = values[1]
+            elif kind == "close":
+                self.close = tuple(values)
+            else:
+                self.rects[(kind, values[0])] = tuple(values[1:])
+
+    def centre(self, kind, key):
+        left, top, right, bottom = self.rects[(kind, key)]
+        return (left + right) // 2, (top + bottom) // 2
+
+
+def start_sheet(wine, language=0, page=0):
+    folder = wine.unix("C:\\SheetPreview\\")
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    shutil.copy2(wine.build / "tests" / "doubles" / "sheet_preview.exe", folder)
+    process = wine.start(folder / "sheet_preview.exe", str(language), str(page))
+    places = folder / "sheet_controls.txt"
+
+    def written():
+        if process.poll() is not None:
+            raise Failure(f"the sheet preview ended with {process.returncode}")
+        return places.exists() and places.read_text()
+
+    return process, folder, SheetPlaces(wait_for(written, 60, "the advanced sheet"))
+
+
+def sheet_result(wine, process, folder):
+    wine.expect_exit_zero(process, 30, "the sheet preview")
+    lines = (folder / "sheet_result.txt").read_text().split("\n")
+    return {name: float(value) for name, value in (line.split() for line in lines if line)}
+
+
+def install_with_presets(wine):
+    wine.fresh_player()
+    install = wine.install_demo()
+    for name, text in SHEET_PRESETS.items():
+        (install / name).write_bytes(text.encode())
+    prefs = wine.my_games() / "Quorvex4Prefs.ini"
+    prefs.parent.mkdir(parents=True, exist_ok=True)
+    prefs.write_bytes(b"[Display]\r\nuiShadowFilter=1\r\n")
+    return install, prefs
+
+
+@case
+def advanced_sheet_takes_clicks_and_ok_closes_it(wine):
+    _, prefs = install_with_presets(wine)
+    before = prefs.read_bytes()
+    process, folder, places = start_sheet(wine)
+    owner, sheet = places.rects[("owner", 0)], places.rects[("sheet", 0)]
+    if (sheet[0], sheet[1]) != (owner[2], owner[1]):
+        raise Failure(f"the sheet is at {sheet[:2]}, the dialog's top-right corner is "
+                      f"{(owner[2], owner[1])}")
+    if ("control", SHEET_OK) not in places.rects:
+        raise Failure("the sheet has no OK button")
+    wine.screenshot("advanced_sheet_opened")
+
+    # Shadow quality: open the list, take its fourth entry (Ultra, 5).
+    wine.click(*places.centre("control", SHADOW_QUALITY))
+    time.sleep(1)
+    left, top, right, bottom = places.rects[("control", SHADOW_QUALITY)]
+    item = places.items[SHADOW_QUALITY]
+    wine.click((left + right) // 2, bottom + 1 + 3 * item + item // 2)
+    time.sleep(0.5)
+
+    # View distance: drag the actor fade thumb three quarters along its channel.
+    wine.click(*places.centre("tab", 1))
+    time.sleep(1)
+    thumb = places.centre("thumb", ACTOR_FADE)
+    channel = places.rects[("channel", ACTOR_FADE)]
+    target = channel[0] + (channel[2] - channel[0]) * 3 // 4
+    wine.move_mouse(*thumb)
+    wine.xdotool("mousedown", 1)
+    for x in range(thumb[0], target + 1, 8):
+        wine.move_mouse(x, thumb[1])
+    wine.move_mouse(target, thumb[1])
+    wine.xdotool("mouseup", 1)
+    time.sleep(0.5)
+    wine.screenshot("advanced_sheet_changed")
+
+    wine.click(*places.centre("control", SHEET_OK))
+    result = sheet_result(wine, process, folder)
+    if result["open"] != 0:
+        raise Failure("the sheet still counts as open")
+    if result["shadowQuality"] != 5:
+        raise Failure(f"shadow quality is {result['shadowQuality']}, not 5")
+    position = round(result["actorFade"] * 10)
+    if abs(result["actorFade"] * 10 - position) > 1e-3 or not 15 <= position <= 155:
+        raise Failure(f"actor fade {result['actorFade']} is no slider position of 15..155")
+    # Three quarters of 15..155 is 120; the thumb's own width blurs it a little.
+    if abs(position - 120) > 15:
+        raise Failure(f"actor fade {result['actorFade']} after a drag to three quarters")
+    if prefs.read_bytes() != before:
+        raise Failure(f"the sheet wrote the preferences INI: {prefs.read_bytes()!r}")
+
+
+@case
+def advanced_sheet_close_box_closes_it(wine):
+    install_with_presets(wine)
+    process, folder, places = start_sheet(wine)
+    if not places.close:
+        raise Failure("no close box on the sheet")
+    wine.click(*places.close)
+    result = sheet_result(wine, process, folder)
+    if result["open"] != 0:
+        raise Failure("the sheet still counts as open")
+
+
+@case
+def advanced_sheet_in_every_language(wine):
+    """Both pages in every text block, cut out of the screen for a look by eye."""
+    install_with_presets(wine)
+    for language in range(11):
+        for page in (0, 1):
+            process, folder, places = start_sheet(wine, language, page)
+            time.sleep(0.5)
+            shot = wine.screenshot(f"advanced_{language:02d}_{page}")
+            left, top, right, bottom = places.rects[("sheet", 0)]
+            subprocess.run(["convert", str(shot), "-crop",
+                            f"{right - left}x{bottom - top}+{left}+{top}", "+repage", str(shot)],
+                           check=True, timeout=30)
+            wait_for(lambda: wine.post_quit("sheet_preview.exe"), 20, "the preview to quit")
+            wine.expect_exit_zero(process, 30, "the sheet preview")
 
 
 def main():
