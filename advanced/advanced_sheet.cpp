@@ -11,7 +11,7 @@
 #include "locale/choices.h"
 #include "locale/strings.h"
 #include "options/options_dialog.h"
-#include "platform/controls.h"
+#include "platform/common_controls.h"
 #include "platform/property_sheet.h"
 #include "platform/windows_ui.h"
 #include "settings/ini_files.h"

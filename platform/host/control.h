@@ -129,7 +129,7 @@ void QueueLeftButtonDown(int screenX, int screenY);
 // position (kept within the range), a drop-down entry picked (the selection changes).
 void ClickButton(platform::WindowHandle button);
 void DragSlider(platform::WindowHandle slider, int position);
-void PickListEntry(platform::WindowHandle list, int index);
+void ChooseListEntry(platform::WindowHandle list, int index);
 int SliderTickFrequency(platform::WindowHandle slider);
 // Whether the handle names a window of the model that has not been destroyed.
 bool WindowExists(platform::WindowHandle window);

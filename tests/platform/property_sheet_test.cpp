@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/controls.h"
+#include "platform/common_controls.h"
 #include "platform/property_sheet.h"
 #include "platform/testenv.h"
 #include "platform/ui.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
+#include "platform/common_controls.h"
 #include "platform/property_sheet.h"
 #include "platform/ui.h"
 #include "platform/windows_ui.h"
@@ -270,7 +270,7 @@ TEST_F(AdvancedSheetTest, PickingAnEntrySetsItsField) {
   for (const Case& each : cases) {
     SCOPED_TRACE(::testing::Message() << each.list << " index " << each.index);
     AdvancedSettings.*each.field = 99;
-    host::PickListEntry(Control(each.list), each.index);
+    host::ChooseListEntry(Control(each.list), each.index);
     EXPECT_EQ(AdvancedSettings.*each.field, each.value);
   }
 }
@@ -415,7 +415,7 @@ TEST_F(AdvancedSheetTest, SlidersShowTheFieldsWithinTheirRangesAndMovesSetThem) 
 TEST_F(AdvancedSheetTest, OkClosesTheSheetKeepingTheChoicesAndWritingNothing) {
   host::WriteFile(PrefsIniPath(), "[Display]\r\nuiShadowFilter=1\r\n");
   OpenAdvancedSheet();
-  host::PickListEntry(Control(kShadowQuality), 3);
+  host::ChooseListEntry(Control(kShadowQuality), 3);
   PressSheetOk();
   EXPECT_FALSE(AdvancedSheetOpen);
   EXPECT_FALSE(platform::IsWindowShown(AdvancedSheet));

@@ -1,6 +1,6 @@
 // Sliders, check boxes and extended styles of the model, as the common controls keep
 // them: a slider's position never leaves its range.
-#include "platform/controls.h"
+#include "platform/common_controls.h"
 
 #include <algorithm>
 
@@ -118,7 +118,7 @@ void DragSlider(platform::WindowHandle slider, int position) {
                  reinterpret_cast<std::intptr_t>(slider));
 }
 
-void PickListEntry(platform::WindowHandle list, int index) {
+void ChooseListEntry(platform::WindowHandle list, int index) {
   HostWindow* found = FindWindow(list);
   if (!found || !found->parent) return;
   platform::ListSelect(list, index);

@@ -1,4 +1,4 @@
-#include "platform/controls.h"
+#include "platform/common_controls.h"
 
 #include <windows.h>
 #include <commctrl.h>
