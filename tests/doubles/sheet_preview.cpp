@@ -1,11 +1,13 @@
 // sheet_preview LANGUAGE PAGE: the launcher's advanced sheet, with the launcher's own
 // resources and feature code, opened over a plain window that stands where the Options
-// dialog would, in text block LANGUAGE with page PAGE (0 or 1) selected. It writes
-// sheet_controls.txt into its current folder once the sheet is up: "owner|sheet 0 L T R B",
-// "control|hidden ID L T R B", "tab INDEX L T R B", "item ID HEIGHT", "thumb ID L T R B",
-// "channel ID L T R B", "close X Y" (screen coordinates; the OK button is control 1). When the sheet closes it writes
-// sheet_result.txt: "open 0|1" and one "name value" line per field of the record, and
-// ends with 0. Once the Options dialog exists the end-to-end cases go through it instead.
+// dialog would, in text block LANGUAGE with page PAGE (0 or 1) selected.
+// Once the sheet is up it writes sheet_controls.txt into its current folder, in screen
+// coordinates: "owner 0 L T R B", "sheet 0 L T R B", "control ID L T R B" (the OK button
+// is control 1; "hidden" for a control hidden itself), "tab INDEX L T R B",
+// "item ID HEIGHT ENTRIES" for lists, "thumb ID L T R B" and "channel ID L T R B" for
+// sliders, "close X Y". When the sheet closes it writes sheet_result.txt: "open 0|1",
+// "gone 0|1" (the sheet's window destroyed), then "name value" per field of the record,
+// and ends with 0.
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
@@ -53,8 +55,9 @@ void WriteControls() {
     wchar_t type[64] = {};
     GetClassNameW(control, type, 64);
     if (_wcsicmp(type, L"ComboBox") == 0) {
-      std::fprintf(out, "item %d %ld\n", id,
-                   static_cast<long>(SendMessageW(control, CB_GETITEMHEIGHT, 0, 0)));
+      std::fprintf(out, "item %d %ld %ld\n", id,
+                   static_cast<long>(SendMessageW(control, CB_GETITEMHEIGHT, 0, 0)),
+                   static_cast<long>(SendMessageW(control, CB_GETCOUNT, 0, 0)));
     } else if (_wcsicmp(type, TRACKBAR_CLASSW) == 0) {
       RECT part;
       SendMessageW(control, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&part));
@@ -86,11 +89,11 @@ void WriteControls() {
   MoveFileExW(L"sheet_controls.tmp", L"sheet_controls.txt", MOVEFILE_REPLACE_EXISTING);
 }
 
-void WriteResult() {
+void WriteResult(bool gone) {
   FILE* out = std::fopen("sheet_result.txt", "w");
   if (!out) return;
   const AdvancedSettingsRecord& a = AdvancedSettings;
-  std::fprintf(out, "open %d\n", AdvancedSheetOpen ? 1 : 0);
+  std::fprintf(out, "open %d\ngone %d\n", AdvancedSheetOpen ? 1 : 0, gone ? 1 : 0);
   std::fprintf(out, "textureQuality %d\nshadowQuality %d\nshadowDistance %d\n", a.textureQuality,
                a.shadowQuality, a.shadowDistance);
   std::fprintf(out, "decalQuantity %d\nlightingQuality %d\ngodraysQuality %d\n", a.decalQuantity,
@@ -140,7 +143,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     DispatchMessageW(&message);
     if (!AdvancedSheetOpen) break;
   }
-  WriteResult();
+  // A closed sheet goes away as the loop runs on; five seconds at most.
+  HWND sheet = static_cast<HWND>(AdvancedSheet);
+  for (int waited = 0; IsWindow(sheet) && waited < 5000; waited += 10) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    Sleep(10);
+  }
+  WriteResult(IsWindow(sheet) == FALSE);
   CloseDirect3D();
   return 0;
 }

@@ -360,15 +360,17 @@ SHADOW_QUALITY, ACTOR_FADE, SHEET_OK = 1062, 1054, 1
 
 
 class SheetPlaces:
-    """What sheet_controls.txt says: rectangles by kind and id, item heights, the close box."""
+    """What sheet_controls.txt says: rectangles by kind and id, list item heights and
+    entry counts, the close box."""
 
     def __init__(self, text):
-        self.rects, self.items, self.close = {}, {}, None
+        self.rects, self.items, self.entries, self.close = {}, {}, {}, None
         for line in text.splitlines():
             kind, *numbers = line.split()
             values = [int(v) for v in numbers]
             if kind == "item":
                 self.items[values[0]] = values[1]
+                self.entries[values[0]] = values[2]
             elif kind == "close":
                 self.close = tuple(values)
             else:
@@ -450,8 +452,8 @@ def advanced_sheet_takes_clicks_and_ok_closes_it(wine):
 
     wine.click(*places.centre("control", SHEET_OK))
     result = sheet_result(wine, process, folder)
-    if result["open"] != 0:
-        raise Failure("the sheet still counts as open")
+    if result["open"] != 0 or result["gone"] != 1:
+        raise Failure(f"the sheet is still open or there: {result}")
     if result["shadowQuality"] != 5:
         raise Failure(f"shadow quality is {result['shadowQuality']}, not 5")
     position = round(result["actorFade"] * 10)
@@ -472,8 +474,8 @@ def advanced_sheet_close_box_closes_it(wine):
         raise Failure("no close box on the sheet")
     wine.click(*places.close)
     result = sheet_result(wine, process, folder)
-    if result["open"] != 0:
-        raise Failure("the sheet still counts as open")
+    if result["open"] != 0 or result["gone"] != 1:
+        raise Failure(f"the sheet is still open or there: {result}")
 
 
 @case
