@@ -143,9 +143,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     DispatchMessageW(&message);
     if (!AdvancedSheetOpen) break;
   }
-  // A closed sheet goes away as the loop runs on; five seconds at most.
+  // A closed sheet goes away as the loop runs on; five seconds at most. After the quit
+  // request the sheet is still open and stays.
   HWND sheet = static_cast<HWND>(AdvancedSheet);
-  for (int waited = 0; IsWindow(sheet) && waited < 5000; waited += 10) {
+  for (int waited = 0; !AdvancedSheetOpen && IsWindow(sheet) && waited < 5000; waited += 10) {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);

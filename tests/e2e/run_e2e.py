@@ -478,21 +478,56 @@ def advanced_sheet_close_box_closes_it(wine):
         raise Failure(f"the sheet is still open or there: {result}")
 
 
+FONT_SUBSTITUTES = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
+
+
+def cjk_family():
+    """A font family of the machine with Chinese and Japanese letters, if there is one."""
+    listed = subprocess.run(["fc-list", ":lang=ja", "family"], capture_output=True, text=True,
+                            timeout=30).stdout.splitlines()
+    return next((line.split(",")[0] for line in listed if line.strip()), None)
+
+
+def dialog_font(wine, family):
+    wine.reg("add", FONT_SUBSTITUTES, "/v", "MS Shell Dlg", "/t", "REG_SZ", "/d", family, "/f")
+
+
 @case
 def advanced_sheet_in_every_language(wine):
-    """Both pages in every text block, cut out of the screen for a look by eye."""
+    """Both pages of every text block but the Chinese and Japanese ones, cut out of the
+    screen for a look by eye."""
     install_with_presets(wine)
-    for language in range(11):
-        for page in (0, 1):
-            process, folder, places = start_sheet(wine, language, page)
-            time.sleep(0.5)
-            shot = wine.screenshot(f"advanced_{language:02d}_{page}")
-            left, top, right, bottom = places.rects[("sheet", 0)]
-            subprocess.run(["convert", str(shot), "-crop",
-                            f"{right - left}x{bottom - top}+{left}+{top}", "+repage", str(shot)],
-                           check=True, timeout=30)
-            wait_for(lambda: wine.post_quit("sheet_preview.exe"), 20, "the preview to quit")
-            wine.expect_exit_zero(process, 30, "the sheet preview")
+    for language in range(9):
+        shoot_both_pages(wine, language)
+
+
+@case
+def advanced_sheet_in_chinese_and_japanese(wine):
+    """Wine's dialog font has no Chinese or Japanese letters: for these blocks it becomes
+    a font of the machine that has them, as on a Windows of those languages."""
+    install_with_presets(wine)
+    family = cjk_family()
+    try:
+        if family:
+            dialog_font(wine, family)
+        for language in (9, 10):
+            shoot_both_pages(wine, language)
+    finally:
+        if family:
+            dialog_font(wine, "Tahoma")
+
+
+def shoot_both_pages(wine, language):
+    for page in (0, 1):
+        process, _, places = start_sheet(wine, language, page)
+        time.sleep(0.5)
+        shot = wine.screenshot(f"advanced_{language:02d}_{page}")
+        left, top, right, bottom = places.rects[("sheet", 0)]
+        subprocess.run(["convert", str(shot), "-crop",
+                        f"{right - left}x{bottom - top}+{left}+{top}", "+repage", str(shot)],
+                       check=True, timeout=30)
+        wait_for(lambda: wine.post_quit("sheet_preview.exe"), 20, "the preview to quit")
+        wine.expect_exit_zero(process, 30, "the sheet preview")
 
 
 def main():
