@@ -9,7 +9,10 @@ constexpr IniWriter Bool = IniWriter::Bool;
 constexpr IniWriter Float = IniWriter::Float;
 
 template <std::size_t N>
-constexpr std::size_t Count(const LevelKey (&)[N]) { return N; }
+constexpr std::size_t Count(const LevelKey (&)[N]) {
+  static_assert(N <= kMaxGroupKeys, "a row holds at most kMaxGroupKeys values");
+  return N;
+}
 template <std::size_t N>
 constexpr std::size_t Count(const LevelRow (&)[N]) { return N; }
 

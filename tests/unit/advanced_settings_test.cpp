@@ -613,14 +613,22 @@ TEST_F(AdvancedSettingsTest, IntegerKeysAreTracedInWriteOrderAndFailuresGoOn) {
   }
 }
 
-// The tables themselves: one row per offered level, and a full group per row.
-TEST_F(AdvancedSettingsTest, TablesCoverTheOfferedLevelsWithFullGroups) {
+// The tables themselves: a row for every offered level, and the writers the file's text
+// cannot show (the unsigned writer only for the two filters).
+TEST_F(AdvancedSettingsTest, TablesCoverTheOfferedLevelsWithTheirWriters) {
   std::size_t keys = std::size(AdvancedFieldKeys);
+  std::vector<std::wstring> unsignedKeys;
   for (const LevelTable& table : AdvancedLevelTables) {
     const std::string name(table.name, table.name + std::wcslen(table.name));
     SCOPED_TRACE(name);
     keys += table.keyCount;
-    EXPECT_LE(table.keyCount, kMaxGroupKeys);
+    for (std::size_t i = 0; i < table.keyCount; ++i) {
+      const std::wstring key = table.keys[i].key;
+      if (table.keys[i].writer == IniWriter::UInt) unsignedKeys.push_back(key);
+      if (key.compare(0, 4, L"uMax") == 0) {
+        EXPECT_EQ(table.keys[i].writer, IniWriter::Int) << key;
+      }
+    }
     const auto offered = std::find_if(std::begin(kOfferedLevels), std::end(kOfferedLevels),
                                       [&](const auto& o) { return name == o.field; });
     ASSERT_NE(offered, std::end(kOfferedLevels));
@@ -634,6 +642,8 @@ TEST_F(AdvancedSettingsTest, TablesCoverTheOfferedLevelsWithFullGroups) {
     }
   }
   EXPECT_EQ(keys, 44u);
+  EXPECT_EQ(unsignedKeys, (std::vector<std::wstring>{L"uiShadowFilter", L"uiOrthoShadowFilter"}));
+  for (const FieldKey& field : AdvancedFieldKeys) EXPECT_NE(field.writer, IniWriter::UInt);
 }
 
 }  // namespace
