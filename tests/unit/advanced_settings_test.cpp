@@ -2,7 +2,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cwchar>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -66,6 +65,7 @@ class AdvancedSettingsTest : public LauncherTest {
   }
   static std::string Bytes() { return host::ReadFile(kPrefs).value_or("(missing)"); }
 
+  // From the source tree: the build passes this file by its full path.
   static std::string Fixture(const std::string& name) {
     std::string path = __FILE__;
     path = path.substr(0, path.rfind('/'));
