@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/direct3d.h"
+#include "platform/display_devices.h"
 #include "platform/shell.h"
 #include "platform/types.h"
 #include "platform/windows_ui.h"
@@ -161,5 +162,9 @@ int Direct3DLibrariesLoaded();  // loads minus frees
 int Direct3DObjectsLive();      // creations minus releases
 int Direct3DCreateCalls();
 int AdapterCapsQueries();
+
+// None after Reset; listed in this order.
+void SetDisplayDevices(const std::vector<platform::DisplayDevice>& devices);
+int DisplayDeviceQueries();
 
 }  // namespace host
