@@ -112,6 +112,8 @@ const std::vector<DeliveredMessage>& DeliveredMessages();
 WindowCounters Counters(platform::WindowHandle window);
 // The control ids of a window's children, the top of the z-order first.
 std::vector<int> ChildrenInZOrder(platform::WindowHandle window);
+// False for a disabled window and for a handle that names no window.
+bool IsEnabled(platform::WindowHandle window);
 // The resource id a bitmap handle was loaded from; 0 for none.
 int BitmapId(platform::BitmapHandle bitmap);
 // Live dialogs (top-level windows) of the model.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "options/options_dialog.h"
+#include "platform/windows_ui.h"
 #include "settings/ini_files.h"
 #include "tests/unit/fixture.h"
 
@@ -79,6 +81,31 @@ TEST_F(DisplayKeys, ReadsThePreferences) {
     EXPECT_EQ(Of(DisplaySettings), c.expected) << c.name;
     EXPECT_EQ(DisplaySettings.otherWidth, 1) << c.name;
     EXPECT_EQ(DisplaySettings.aspect, Aspect16x9) << c.name << ": the aspect is not read";
+  }
+}
+
+TEST_F(DisplayKeys, ReadingSetsTheDialogsWindowedBoxAndAspectList) {
+  struct Case {
+    const char* name;
+    std::string ini;
+    int desktopWidth, desktopHeight;
+    bool windowedBox, aspectList;
+  } cases[] = {
+      {"full screen", "[Display]\r\nbFull Screen=1\r\n", 1920, 1080, true, false},
+      {"windowed", "[Display]\r\nbFull Screen=0\r\n", 1920, 1080, true, true},
+      {"windowed on 1280x1024", "[Display]\r\nbFull Screen=0\r\n", 1280, 1024, true, true},
+      {"full screen on 1280x1024 is forced windowed", "[Display]\r\nbFull Screen=1\r\n", 1280,
+       1024, false, true},
+  };
+  for (const Case& c : cases) {
+    OptionsDialog = platform::CreateModelessDialog(nullptr, 951, nullptr, nullptr);
+    ASSERT_NE(OptionsDialog, nullptr);
+    host::WriteFile(CurrentIniPath, c.ini);
+    host::SetDesktopSize(c.desktopWidth, c.desktopHeight);
+    ReadDisplaySettings();
+    EXPECT_EQ(host::IsEnabled(platform::DialogItem(OptionsDialog, 1015)), c.windowedBox) << c.name;
+    EXPECT_EQ(host::IsEnabled(platform::DialogItem(OptionsDialog, 1128)), c.aspectList) << c.name;
+    platform::DestroyWindowNow(OptionsDialog);
   }
 }
 
