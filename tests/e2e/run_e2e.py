@@ -388,12 +388,12 @@ def no_box_for(wine, seconds):
         time.sleep(0.5)
 
 
-def first_start_with(wine, description):
+def first_start_with(wine, description, extra=b""):
     """A first start on the demo install with the double reporting this adapter: both
     detection messages answered by clicks. Returns the preferences INI's bytes."""
     wine.fresh_player()
     install = wine.install_demo(stored_device=None)
-    wine.put_d3d9(description)
+    wine.put_d3d9(description, extra)
     launcher = wine.start(install / "Quorvex4Launcher.exe")
     wine.wait_panel()
     answer(wine, DETECT_CAPTION, DETECT_TEXT, "detect_hardware")
@@ -455,6 +455,11 @@ def an_unusual_description_is_detected_once(wine):
     description = b"  Carte graphique \xe9\xe8 \x80\x99 " + b"x" * 300 + b"  "
     install, prefs = first_start_with(wine, description)
     if b'sD3DDevice="  Carte graphique \xe9\xe8 \x80\x99 xxx' not in prefs:
+        raise Failure(f"the stored device: {prefs!r}")
+    second_start_changes_nothing(wine, install, prefs)
+    # All 512 bytes of the runtime's record, no terminator among them.
+    install, prefs = first_start_with(wine, b"Filled", extra=b"fill=512\r\n")
+    if b'sD3DDevice="Filled' + b"F" * 506 + b'"\r\n' not in prefs:
         raise Failure(f"the stored device: {prefs!r}")
     second_start_changes_nothing(wine, install, prefs)
 
