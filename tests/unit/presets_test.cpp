@@ -1,5 +1,6 @@
 #include "display/presets.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/main_panel.h"
@@ -116,7 +117,6 @@ TEST_F(Presets, TheMessagesBelongToTheOptionsDialogOnceItExists) {
   OptionsDialog = platform::CreateModelessDialog(nullptr, 9, nullptr, nullptr);
   ApplyPreset(3);
   ApplyPreset(50);
-  host::WriteFile(std::wstring(kInstall) + L"Ultra.ini", "");
   std::remove(host::HostPath(std::wstring(kInstall) + L"Ultra.ini").c_str());
   ApplyPreset(5);
   ASSERT_EQ(host::ShownMessages().size(), 3u);
@@ -233,7 +233,6 @@ TEST_F(GraphicsCheck, WithoutDirect3DNothingIsChecked) {
 }
 
 TEST_F(GraphicsCheck, AQuitRequestDuringDetectionKeepsTheNewCardStored) {
-  host::SetDirect3D(host::Direct3DRuntime::Works, host::Adapter());
   // The single-instance check posts nothing here; a quit waiting before the check stands
   // for the player ending the launcher while the first box is up.
   platform::PostQuit(0);
