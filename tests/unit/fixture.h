@@ -12,6 +12,7 @@
 #include "display/direct3d.h"
 #include "locale/strings.h"
 #include "options/display_settings.h"
+#include "options/options_dialog.h"
 #include "platform/host/control.h"
 #include "settings/ini_files.h"
 
@@ -34,6 +35,8 @@ class LauncherTest : public ::testing::Test {
     Direct3DCreateEntry = nullptr;
     Direct3DObject = nullptr;
     DisplaySettings = {};
+    OptionsDialog = nullptr;
+    OptionsBusy = false;
     AdvancedSettings = {};
     AdvancedSheet = nullptr;
     AdvancedSheetOpen = false;
