@@ -479,6 +479,30 @@ def advanced_sheet_close_box_closes_it(wine):
         raise Failure(f"the sheet is still open or there: {result}")
 
 
+@case
+def advanced_sheet_follows_the_vendor(wine):
+    """Through the d3d9 double: HBAO+ on AMD and NVIDIA adapters, weapon debris only on
+    NVIDIA ones."""
+    install_with_presets(wine)
+    for vendor, occlusion_entries, debris in ((0x8086, 2, False), (0x1022, 3, False),
+                                              (0x10DE, 3, True)):
+        wine.put_d3d9(extra=b"vendor=%#x\r\n" % vendor)
+        process, _, places = start_sheet(wine)
+        list_shown = ("control", 1071) in places.rects
+        label_shown = ("control", 1075) in places.rects
+        if places.entries.get(1069) != occlusion_entries:
+            raise Failure(f"vendor {vendor:#x}: {places.entries.get(1069)} ambient occlusion "
+                          f"entries, not {occlusion_entries}")
+        if list_shown != debris or label_shown != debris:
+            raise Failure(f"vendor {vendor:#x}: weapon debris list shown {list_shown}, "
+                          f"label shown {label_shown}")
+        if places.entries.get(1071) != 4:
+            raise Failure(f"vendor {vendor:#x}: {places.entries.get(1071)} weapon debris entries")
+        wine.screenshot(f"advanced_vendor_{vendor:04x}")
+        wait_for(lambda: wine.post_quit("sheet_preview.exe"), 20, "the preview to quit")
+        wine.expect_exit_zero(process, 30, "the sheet preview")
+
+
 FONT_SUBSTITUTES = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
 
 
