@@ -428,6 +428,27 @@ TEST_F(AdvancedSheetTest, OkClosesTheSheetKeepingTheChoicesAndWritingNothing) {
   EXPECT_TRUE(platform::IsWindowShown(OptionsDialog));
 }
 
+// What the Options dialog's OK does afterwards: the choices made on the sheet reach the
+// preferences INI and read back as chosen.
+TEST_F(AdvancedSheetTest, ChoicesMadeOnTheSheetAreWhatTheDialogsOkWrites) {
+  host::WriteFile(PrefsIniPath(), "[Display]\r\nuiShadowFilter=1\r\n");
+  ReadAdvancedSettings();
+  OpenAdvancedSheet();
+  host::ChooseListEntry(Control(kShadowQuality), 3);
+  host::DragSlider(Control(kActor), 73);
+  host::DragSlider(Control(kGrass), 45);
+  PressSheetOk();
+  RunLoop();
+  ASSERT_EQ(CurrentIniPath, PrefsIniPath());
+  WriteAdvancedSettings();
+  AdvancedSettings = {};
+  ReadAdvancedSettings();
+  EXPECT_EQ(AdvancedSettings.shadowQuality, 5);
+  EXPECT_FLOAT_EQ(AdvancedSettings.actorFade, 7.3f);
+  EXPECT_EQ(AdvancedSettings.grassFade, 4u);
+  EXPECT_EQ(ReadIniInt(L"Grass", L"fGrassStartFadeDistance"), 4000);
+}
+
 TEST_F(AdvancedSheetTest, TheCloseBoxClosesItAsOkDoes) {
   OpenAdvancedSheet();
   platform::SendWindowMessage(AdvancedSheet, platform::kMessageClose, 0, 0);
