@@ -4,6 +4,16 @@
 export WINEPREFIX="${WINEPREFIX_OVERRIDE:-$LAUNCHER_ROOT/build/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# Wine's menu builder would write menu entries and MIME types for the prefix's
+# programs into the user's home; it stays off, and whatever else Wine keeps per user
+# (those folders, font caches) stays in build/ with the prefix.
+case ";$WINEDLLOVERRIDES;" in
+  *";winemenubuilder.exe=d;"*) ;;
+  *) WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d" ;;
+esac
+export XDG_CONFIG_HOME="$LAUNCHER_ROOT/build/xdg/config"
+export XDG_DATA_HOME="$LAUNCHER_ROOT/build/xdg/data"
+export XDG_CACHE_HOME="$LAUNCHER_ROOT/build/xdg/cache"
 export WINEARCH=win64
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64

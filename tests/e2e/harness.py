@@ -36,12 +36,19 @@ def wait_for(condition, timeout, what):
     raise Failure(f"timed out after {timeout}s waiting for {what}")
 
 
+def wine_environment(prefix):
+    """The environment tools/wine-env.sh gives Wine, for this prefix."""
+    dump = subprocess.run(["bash", "-c", f'source "{ROOT}/tools/wine-env.sh" && env -0'],
+                          env=dict(os.environ, WINEPREFIX_OVERRIDE=str(prefix)),
+                          capture_output=True, check=True, timeout=30).stdout
+    return dict(entry.split("=", 1) for entry in dump.decode().split("\0") if "=" in entry)
+
+
 class Wine:
     def __init__(self, build):
         self.build = Path(build).resolve()
         self.prefix = self.build.parent / "wineprefix"
-        self.env = dict(os.environ, WINEPREFIX=str(self.prefix), WINEDEBUG="-all",
-                        WINEARCH="win64", WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.env = wine_environment(self.prefix)
         self.xvfb = None
         self.processes = []
         self.drive_c = self.prefix / "drive_c"

@@ -6,7 +6,8 @@ import shutil
 import sys
 import time
 
-from harness import BUTTONS, Failure, Wine, wait_for
+sys.dont_write_bytecode = True  # nothing lands in the source tree
+from harness import BUTTONS, Failure, Wine, wait_for  # noqa: E402
 
 # Normal and hover bitmaps of Play, Options, Support and Exit per image row.
 ROWS = {
