@@ -1,7 +1,9 @@
 #include <tuple>
 
+#include "app/uninstall.h"
 #include "app/user_folders.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "tests/unit/fixture.h"
 
 namespace {
@@ -82,6 +84,37 @@ TEST_F(Startup, NewerInstalledLauncherTakesOverBeforeAnyFolderOrUninstall) {
   EXPECT_EQ(host::StartedPrograms()[0].parameters, L"");
   EXPECT_TRUE(host::RegistryKeyExists(Key()));  // the uninstall mode did not run
   EXPECT_FALSE(platform::PathExists(L"C:\\Users\\player\\Documents\\My Games"));
+}
+
+// A restarted copy must not take itself for a second instance: every restart closes
+// the single-instance mutex before it starts the copy.
+TEST_F(Startup, RestartsCloseTheMutexBeforeTheCopyStarts) {
+  const struct {
+    const char* name;
+    bool administrator, registered;
+    void (*run)();
+    const wchar_t* verb;
+    const wchar_t* parameters;
+  } cases[] = {
+      {"repair with rights", true, false, RepairInstallRegistration, L"", L""},
+      {"repair through the prompt", false, false, RepairInstallRegistration, L"runas", L""},
+      {"uninstall through the prompt", false, true, RunUninstallMode, L"runas", L"-uninstall"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::Reset();
+    if (c.registered) RegisterInstall();
+    host::SetAdministrator(c.administrator);
+    SingleInstanceMutex = platform::CreateNamedMutex(LauncherMutexName);
+    ASSERT_TRUE(host::MutexOpen());
+    EXPECT_EQ(ExitCodeOf(c.run), 0);
+    ASSERT_EQ(host::StartedPrograms().size(), 1u);
+    const auto& restart = host::StartedPrograms()[0];
+    EXPECT_EQ(restart.verb, c.verb);
+    EXPECT_EQ(restart.parameters, c.parameters);
+    EXPECT_FALSE(restart.mutexOpen);
+    EXPECT_EQ(SingleInstanceMutex, nullptr);
+  }
 }
 
 // The install's INI files, which a registered start copies for the player.
