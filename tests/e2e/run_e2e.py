@@ -109,11 +109,15 @@ def shows_row(wine, shot, panel, row, hover=None):
                for i, name in enumerate(ORDER))
 
 
-def wait_row(wine, name, panel, row, hover=None, timeout=20):
-    """Waits until the screen shows the row, and returns the screenshot that did."""
-    return wait_for(lambda: (lambda shot: shot if shows_row(wine, shot, panel, row, hover)
-                             else None)(wine.screenshot(name)),
-                    timeout, f"the {row} buttons{' with ' + hover + ' lit' if hover else ''}")
+def wait_row(wine, name, panel, row, hover=None, timeout=20, launcher=None):
+    """Waits until the screen shows the row, and returns the screenshot that did; fails
+    at once when the launcher given has ended."""
+    def shown():
+        if launcher is not None and launcher.poll() is not None:
+            raise Failure(f"the launcher ended with {launcher.returncode}")
+        shot = wine.screenshot(name)
+        return shot if shows_row(wine, shot, panel, row, hover) else None
+    return wait_for(shown, timeout, f"the {row} buttons{' with ' + hover + ' lit' if hover else ''}")
 
 
 def start_panel(wine, env=None, steam=None):
@@ -138,6 +142,21 @@ def panel_is_centred_and_exit_ends_with_zero(wine):
     wait_row(wine, "panel_english", panel, "english")
     wine.click(*centre(panel, "exit"))
     wine.expect_exit_zero(launcher)
+
+
+@case
+def alt_f4_leaves_the_panel_open(wine):
+    _, launcher, panel = start_panel(wine)
+    wine.move_mouse(panel[0] + 100, panel[1] + 100)
+    wait_row(wine, "alt_f4_before", panel, "english")
+    wine.xdotool("key", "alt+F4")
+    # Input is handled in order: once the hover that follows shows, the keys are done
+    # with, and a close would have ended the launcher before it.
+    wine.move_mouse(*centre(panel, "play"))
+    wait_row(wine, "alt_f4_after", panel, "english", hover="play", launcher=launcher)
+    if len(wine.panels()) != 1:
+        raise Failure(f"after Alt+F4 the panels are {wine.panels()}")
+    quit_launcher(wine, launcher)
 
 
 @case
