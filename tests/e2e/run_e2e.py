@@ -7,7 +7,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
-from harness import BUTTONS, Failure, Wine, wait_for  # noqa: E402
+from harness import BUTTONS, INSTALL_KEY, Failure, Wine, wait_for  # noqa: E402
 
 # Normal and hover bitmaps of Play, Options, Support and Exit per image row.
 ROWS = {
@@ -63,24 +63,68 @@ def uninstall_removes_the_key(wine):
 
 
 @case
-def newer_installed_launcher_takes_over(wine):
+def uninstall_without_registration_repairs_nothing(wine):
+    wine.fresh_player()
+    install = wine.install_demo(register=False)
+    launcher = wine.start(install / "Quorvex4Launcher.exe", "-uninstall")
+    wine.expect_exit_zero(launcher, 60)
+    # A repair would have written the value and started a copy before this one ended.
+    if wine.running("Quorvex4Launcher.exe") or wine.panels():
+        raise Failure("a launcher still runs or shows its panel")
+    if wine.reg("query", INSTALL_KEY, check=False).returncode == 0:
+        raise Failure(f"the install key is there: Installed Path {wine.installed_path()!r}")
+    if wine.my_games().exists():
+        raise Failure("the uninstall mode touched the player's folders")
+
+
+def start_older_launcher(wine, newer, *args):
+    """The demo install with a launcher of a higher version (a folder of tests/doubles),
+    and this build started from another folder."""
     wine.fresh_player()
     install = wine.install_demo()
-    shutil.copy2(wine.build / "tests" / "doubles" / "newer" / "Quorvex4Launcher.exe", install)
+    shutil.copy2(wine.build / "tests" / "doubles" / newer / "Quorvex4Launcher.exe", install)
     runner = wine.drive_c / "Launcher"
     shutil.rmtree(runner, ignore_errors=True)
     runner.mkdir()
     shutil.copy2(wine.build / "Quorvex4Launcher.exe", runner)
-    launcher = wine.start(runner / "Quorvex4Launcher.exe", "-uninstall",
-                          env={"Q4_GAME_SECONDS": "3"})
-    wine.expect_exit_zero(launcher, 60)
-    record = wine.start_record(install, "the newer launcher to start")
-    if "-uninstall" in record:
-        raise Failure(f"the newer launcher got parameters: {record!r}")
+    launcher = wine.start(runner / "Quorvex4Launcher.exe", *args, env={"Q4_GAME_SECONDS": "1"})
+    wine.expect_exit_zero(launcher, 60, who="the older launcher")
     if wine.my_games().exists() or wine.local_game_folder().exists():
         raise Failure("the older launcher touched the player's folders")
-    if wine.installed_path() is None:
-        raise Failure("the uninstall mode ran in the older launcher")
+    return install
+
+
+def command_tail(record):
+    """The recorded command line after the program's name."""
+    line = next((l[len("command="):] for l in record.splitlines() if l.startswith("command=")), "")
+    if line.startswith('"'):
+        return line[line.find('"', 1) + 1:].strip()
+    return line.partition(" ")[2].strip()
+
+
+@case
+def newer_installed_launcher_takes_over(wine):
+    # Of the command line only the uninstall switch goes on.
+    for args, passed in (((), ""), (("-uninstall",), "-uninstall"), (("-x",), "")):
+        install = start_older_launcher(wine, "newer_recorder", *args)
+        record = wine.start_record(install, f"the newer launcher to start for {args}")
+        if command_tail(record) != passed:
+            raise Failure(f"started with {args}, the newer launcher got {record!r}")
+        if wine.installed_path() is None:
+            raise Failure("the uninstall mode ran in the older launcher")
+        wait_for(lambda: not wine.running("Quorvex4Launcher.exe"), 30, "the newer one to end")
+
+
+@case
+def uninstall_given_to_an_older_launcher_runs_in_the_newer(wine):
+    start_older_launcher(wine, "newer", "-uninstall")
+    # The older one started the newer before it ended; in uninstall mode that one ends
+    # by itself.
+    wait_for(lambda: not wine.running("Quorvex4Launcher.exe"), 60, "the newer launcher to end")
+    if wine.reg("query", INSTALL_KEY, check=False).returncode == 0:
+        raise Failure(f"the install key is there: Installed Path {wine.installed_path()!r}")
+    if wine.my_games().exists():
+        raise Failure("the uninstall mode touched the player's folders")
 
 
 @case
