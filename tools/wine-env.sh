@@ -14,6 +14,14 @@ esac
 export XDG_CONFIG_HOME="$LAUNCHER_ROOT/build/xdg/config"
 export XDG_DATA_HOME="$LAUNCHER_ROOT/build/xdg/data"
 export XDG_CACHE_HOME="$LAUNCHER_ROOT/build/xdg/cache"
+# So do the wine server's socket folder and the sound client's, which go to the
+# temporary folder.
+export TMPDIR="$LAUNCHER_ROOT/build/tmp"
+mkdir -p "$TMPDIR"
+# Wine names files in the locale's character set: without a UTF-8 locale (a bare
+# environment has none) a name such as Café.esp cannot be made. One locale on every
+# machine, whatever the user's.
+export LC_ALL=C.UTF-8
 export WINEARCH=win64
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
