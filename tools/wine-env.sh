@@ -76,4 +76,15 @@ wine_prepare() {
     done
     touch "$WINEPREFIX/.launcher-ready"
   fi
+  # Wine's dialog fonts fall back to Windows' Japanese and Chinese fonts by name; here
+  # those names stand for the font with those glyphs that tools/setup.sh installs.
+  if [ ! -f "$WINEPREFIX/.launcher-fonts" ]; then
+    local name
+    for name in "MS UI Gothic" "SimSun"; do
+      "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$name" /t REG_SZ \
+        /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 || return 1
+    done
+    timeout 120 "$WINESERVER" -w
+    touch "$WINEPREFIX/.launcher-fonts"
+  fi
 }
