@@ -27,5 +27,8 @@ bool IsHost();
 platform::ModuleHandle TestModule();
 // The Steam client beside the program: running with this language, or not running.
 void SetSteamLanguage(const std::optional<std::string>& language);
+// The machine's Direct3D runtime and display devices: on Windows the system's own, on the
+// stand-in a working adapter and one primary device.
+void UseMachineGraphics();
 
 }  // namespace testenv

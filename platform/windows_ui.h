@@ -70,6 +70,9 @@ bool WindowRect(WindowHandle window, Rect& rect);
 // that is no dialog.
 bool DialogUnitsToPixels(WindowHandle dialog, int x, int y, int width, int height, Rect& pixels);
 bool DesktopRect(Rect& rect);
+// The primary screen's size in pixels (screen metrics 0 and 1), read at each call.
+int PrimaryScreenWidth();
+int PrimaryScreenHeight();
 enum class ZOrder { Keep, Top, Bottom };
 // Keeps the size.
 void MoveWindowTo(WindowHandle window, int x, int y, ZOrder order);

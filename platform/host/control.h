@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/direct3d.h"
+#include "platform/display_devices.h"
 #include "platform/shell.h"
 #include "platform/types.h"
 #include "platform/windows_ui.h"
@@ -113,6 +115,8 @@ const std::vector<DeliveredMessage>& DeliveredMessages();
 WindowCounters Counters(platform::WindowHandle window);
 // The control ids of a window's children, the top of the z-order first.
 std::vector<int> ChildrenInZOrder(platform::WindowHandle window);
+// False for a disabled window and for a handle that names no window.
+bool IsEnabled(platform::WindowHandle window);
 // The resource id a bitmap handle was loaded from; 0 for none.
 int BitmapId(platform::BitmapHandle bitmap);
 // Live dialogs (top-level windows) of the model.
@@ -143,5 +147,29 @@ enum class Steam { Missing, NotRunning, Running };
 void SetSteam(Steam state, const std::string& language = "english", bool appsInterface = true);
 int SteamInitCalls();
 int SteamShutdownCalls();
+
+// The Direct3D 9 runtime: missing (the library does not load), without its entry,
+// refusing to create the object, or working with the scripted adapter.
+enum class Direct3DRuntime { Missing, NoEntry, NoObject, Works };
+struct ScriptedAdapter {
+  std::string description;  // the bytes the runtime reports
+  std::uint32_t vendorId = 0;
+  std::vector<platform::AdapterMode> modes;  // in the adapter's order
+  std::vector<std::uint32_t> failingModes;   // indexes whose enumeration fails
+  std::uint32_t maxAnisotropy = 16;
+  bool identifierFails = false;
+  bool capsFail = false;
+};
+// Missing after Reset.
+void SetDirect3D(Direct3DRuntime runtime, const ScriptedAdapter& adapter = {});
+ScriptedAdapter& Adapter();
+int Direct3DLibrariesLoaded();  // loads minus frees
+int Direct3DObjectsLive();      // creations minus releases
+int Direct3DCreateCalls();
+int AdapterCapsQueries();
+
+// None after Reset; listed in this order.
+void SetDisplayDevices(const std::vector<platform::DisplayDevice>& devices);
+int DisplayDeviceQueries();
 
 }  // namespace host

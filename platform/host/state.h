@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_devices.h"
 #include "platform/host/control.h"
 #include "platform/windows_ui.h"
 
@@ -112,6 +113,16 @@ struct State {
   bool steamAppsInterface = true;
   int steamInitCalls = 0;
   int steamShutdownCalls = 0;
+
+  Direct3DRuntime direct3d = Direct3DRuntime::Missing;
+  ScriptedAdapter adapter;
+  int direct3dLibraries = 0;
+  int direct3dObjects = 0;
+  int direct3dCreateCalls = 0;
+  int capsQueries = 0;
+
+  std::vector<platform::DisplayDevice> displayDevices;
+  int displayDeviceQueries = 0;
 };
 
 // Null when the handle names no live window of the model.

@@ -401,6 +401,9 @@ bool DesktopRect(Rect& rect) {
   return true;
 }
 
+int PrimaryScreenWidth() { return Width(S().desktop); }
+int PrimaryScreenHeight() { return Height(S().desktop); }
+
 void MoveWindowTo(WindowHandle window, int x, int y, ZOrder order) {
   HostWindow* found = FindWindow(window);
   if (!found) return;
@@ -629,6 +632,11 @@ std::vector<int> ChildrenInZOrder(platform::WindowHandle window) {
   if (HostWindow* found = FindWindow(window))
     for (HostWindow* child : found->children) ids.push_back(child->id);
   return ids;
+}
+
+bool IsEnabled(platform::WindowHandle window) {
+  const HostWindow* found = FindWindow(window);
+  return found && found->enabled;
 }
 
 int BitmapId(platform::BitmapHandle bitmap) {

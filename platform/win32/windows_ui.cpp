@@ -73,6 +73,9 @@ bool DialogUnitsToPixels(WindowHandle dialog, int x, int y, int width, int heigh
   return true;
 }
 
+int PrimaryScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+int PrimaryScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+
 bool DesktopRect(Rect& rect) {
   RECT r;
   if (!GetWindowRect(GetDesktopWindow(), &r)) return false;

@@ -7,7 +7,12 @@
 #include "app/install.h"
 #include "app/main_panel.h"
 #include "app/startup.h"
+#include "advanced/advanced_settings.h"
+#include "advanced/advanced_sheet.h"
+#include "display/direct3d.h"
 #include "locale/strings.h"
+#include "options/display_settings.h"
+#include "options/options_dialog.h"
 #include "platform/host/control.h"
 #include "settings/ini_files.h"
 
@@ -26,6 +31,15 @@ class LauncherTest : public ::testing::Test {
     CurrentIniPath.clear();
     OptionsDialogOpen = false;
     for (auto& slot : ButtonTable) slot = nullptr;
+    Direct3DModule = nullptr;
+    Direct3DCreateEntry = nullptr;
+    Direct3DObject = nullptr;
+    DisplaySettings = {};
+    OptionsDialog = nullptr;
+    OptionsBusy = false;
+    AdvancedSettings = {};
+    AdvancedSheet = nullptr;
+    AdvancedSheetOpen = false;
   }
 
   static std::wstring Key() { return L"Software\\Wow6432Node\\Veldmoor Softworks\\Quorvex4"; }

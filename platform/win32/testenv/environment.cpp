@@ -77,4 +77,6 @@ void SetSteamLanguage(const std::optional<std::string>& language) {
   SetEnvironmentVariableA("Q4_STEAM_LANGUAGE", language ? language->c_str() : nullptr);
 }
 
+void UseMachineGraphics() {}
+
 }  // namespace testenv
