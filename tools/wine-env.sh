@@ -14,6 +14,7 @@ esac
 export XDG_CONFIG_HOME="$LAUNCHER_ROOT/build/xdg/config"
 export XDG_DATA_HOME="$LAUNCHER_ROOT/build/xdg/data"
 export XDG_CACHE_HOME="$LAUNCHER_ROOT/build/xdg/cache"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 # So do the wine server's socket folder and the sound client's, which go to the
 # temporary folder.
 export TMPDIR="$LAUNCHER_ROOT/build/tmp"
