@@ -17,12 +17,21 @@ namespace fs = std::filesystem;
 namespace {
 using namespace host::detail;
 
-// "MS Shell Dlg" at 8 points, as Wine lays it out at 96 dots per inch; rounded to
-// the nearest pixel as the platform does.
+// The base units Windows gives "MS Shell Dlg" 8 at 96 dots per inch: a character
+// cell 13 pixels high with an average width of 6 (a 50 x 14 push button is 75 x 23
+// pixels). Every coordinate and size is rounded to the nearest pixel on its own, half
+// away from zero, as MulDiv rounds.
 constexpr int kBaseUnitX = 6;
-constexpr int kBaseUnitY = 12;
-int PixelsX(int units) { return (units * kBaseUnitX + 2) / 4; }
-int PixelsY(int units) { return (units * kBaseUnitY + 4) / 8; }
+constexpr int kBaseUnitY = 13;
+int Scale(int units, int base, int per) {
+  const int scaled = units * base;
+  return scaled >= 0 ? (scaled + per / 2) / per : -((-scaled + per / 2) / per);
+}
+int PixelsX(int units) { return Scale(units, kBaseUnitX, 4); }
+int PixelsY(int units) { return Scale(units, kBaseUnitY, 8); }
+platform::Rect BoxToPixels(int x, int y, int width, int height) {
+  return {PixelsX(x), PixelsY(y), PixelsX(x) + PixelsX(width), PixelsY(y) + PixelsY(height)};
+}
 
 constexpr std::uint32_t kChild = 0x40000000, kVisible = 0x10000000, kDisabled = 0x08000000;
 constexpr std::uint32_t kTransparent = 0x20;  // extended style
@@ -318,8 +327,9 @@ HostWindow* CreateFromTemplate(int templateId, platform::ModuleHandle module, Ho
   dialog->style = dialogTemplate.style;
   dialog->exStyle = dialogTemplate.exStyle;
   dialog->parent = parent;
-  const int x = parent ? 0 : PixelsX(dialogTemplate.x), y = parent ? 0 : PixelsY(dialogTemplate.y);
-  dialog->rect = {x, y, x + PixelsX(dialogTemplate.width), y + PixelsY(dialogTemplate.height)};
+  // A page sits at its sheet's client origin until the sheet places it.
+  dialog->rect = BoxToPixels(parent ? 0 : dialogTemplate.x, parent ? 0 : dialogTemplate.y,
+                             dialogTemplate.width, dialogTemplate.height);
   if (parent) parent->children.push_back(dialog);
   // Each control goes below the ones before it.
   for (const ControlTemplate& control : dialogTemplate.controls) {
@@ -332,9 +342,7 @@ HostWindow* CreateFromTemplate(int templateId, platform::ModuleHandle module, Ho
     child->text = control.text;
     child->visible = (control.style & kVisible) != 0;
     child->enabled = (control.style & kDisabled) == 0;
-    child->rect = {PixelsX(control.x), PixelsY(control.y),
-                   PixelsX(control.x) + PixelsX(control.width),
-                   PixelsY(control.y) + PixelsY(control.height)};
+    child->rect = BoxToPixels(control.x, control.y, control.width, control.height);
     dialog->children.push_back(child);
     if (control.imageId) platform::SetImage(child, platform::LoadBitmapSection(module, control.imageId));
   }
@@ -423,6 +431,13 @@ bool WindowRect(WindowHandle window, Rect& rect) {
   HostWindow* found = FindWindow(window);
   if (!found) return false;
   rect = found->rect;
+  return true;
+}
+
+bool DialogUnitsToPixels(WindowHandle dialog, int x, int y, int width, int height, Rect& pixels) {
+  HostWindow* found = FindWindow(dialog);
+  if (!found || found->className != L"#32770") return false;
+  pixels = BoxToPixels(x, y, width, height);
   return true;
 }
 
