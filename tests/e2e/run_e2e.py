@@ -9,7 +9,8 @@ import time
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 from harness import (BUTTONS, DEFAULT_ADAPTER, DETECT_CAPTION, INSTALL_KEY,  # noqa: E402
-                     UNRECOGNISED_CAPTION, Failure, Wine, wait_for, with_stored_device)
+                     UNRECOGNISED_CAPTION, WINE, Failure, Wine, wait_for,
+                     with_stored_device)
 
 # Normal and hover bitmaps of Play, Options, Support and Exit per image row.
 ROWS = {
@@ -425,8 +426,9 @@ SHADOW_QUALITY, ACTOR_FADE, SHEET_OK = 1062, 1054, 1
 
 
 class SheetPlaces:
-    """What sheet_controls.txt says: rectangles by kind and id, list item heights and
-    entry counts, the close box."""
+    """Where a running program's advanced sheet has its parts (tests/doubles/
+    sheet_controls.exe): rectangles by kind and id, list item heights and entry counts,
+    the close box."""
 
     def __init__(self, text):
         self.rects, self.items, self.entries, self.close = {}, {}, {}, None
@@ -446,20 +448,33 @@ class SheetPlaces:
         return (left + right) // 2, (top + bottom) // 2
 
 
+def sheet_places(wine, exe_name):
+    """The places of the program's advanced sheet; None while it shows none."""
+    exe = wine.build / "tests" / "doubles" / "sheet_controls.exe"
+    try:
+        result = subprocess.run([WINE, str(exe), exe_name], env=wine.env,
+                                capture_output=True, timeout=10)
+    except subprocess.TimeoutExpired:
+        # Under Wine a helper started while the program starts may not end; ask again.
+        return None
+    if result.returncode != 0:
+        return None
+    return SheetPlaces(result.stdout.decode("utf-8", "replace"))
+
+
 def start_sheet(wine, language=0, page=0):
     folder = wine.unix("C:\\SheetPreview\\")
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
     shutil.copy2(wine.build / "tests" / "doubles" / "sheet_preview.exe", folder)
     process = wine.start(folder / "sheet_preview.exe", str(language), str(page))
-    places = folder / "sheet_controls.txt"
 
-    def written():
+    def shown():
         if process.poll() is not None:
             raise Failure(f"the sheet preview ended with {process.returncode}")
-        return places.exists() and places.read_text()
+        return sheet_places(wine, "sheet_preview.exe")
 
-    return process, folder, SheetPlaces(wait_for(written, 60, "the advanced sheet"))
+    return process, folder, wait_for(shown, 60, "the advanced sheet")
 
 
 def sheet_result(wine, process, folder):
@@ -468,7 +483,23 @@ def sheet_result(wine, process, folder):
     return {name: float(value) for name, value in (line.split() for line in lines if line)}
 
 
+FONT_SUBSTITUTES = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
+
+
+def cjk_family():
+    """A font family of the machine with Chinese and Japanese letters, if there is one."""
+    listed = subprocess.run(["fc-list", ":lang=ja", "family"], capture_output=True, text=True,
+                            timeout=30).stdout.splitlines()
+    return next((line.split(",")[0] for line in listed if line.strip()), None)
+
+
+def dialog_font(wine, family):
+    wine.reg("add", FONT_SUBSTITUTES, "/v", "MS Shell Dlg", "/t", "REG_SZ", "/d", family, "/f")
+
+
 def install_with_presets(wine):
+    # A case ended half-way may have left another dialog font behind.
+    dialog_font(wine, "Tahoma")
     wine.fresh_player()
     install = wine.install_demo()
     for name, text in SHEET_PRESETS.items():
@@ -565,20 +596,6 @@ def advanced_sheet_follows_the_vendor(wine):
         wine.screenshot(f"advanced_vendor_{vendor:04x}")
         wait_for(lambda: wine.post_quit("sheet_preview.exe"), 20, "the preview to quit")
         wine.expect_exit_zero(process, 30, "the sheet preview")
-
-
-FONT_SUBSTITUTES = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
-
-
-def cjk_family():
-    """A font family of the machine with Chinese and Japanese letters, if there is one."""
-    listed = subprocess.run(["fc-list", ":lang=ja", "family"], capture_output=True, text=True,
-                            timeout=30).stdout.splitlines()
-    return next((line.split(",")[0] for line in listed if line.strip()), None)
-
-
-def dialog_font(wine, family):
-    wine.reg("add", FONT_SUBSTITUTES, "/v", "MS Shell Dlg", "/t", "REG_SZ", "/d", family, "/f")
 
 
 @case
