@@ -68,3 +68,8 @@ std::uint32_t DefaultAdapterMaxAnisotropy() {
   if (!Direct3DObject || !platform::AdapterMaxAnisotropy(Direct3DObject, maxAnisotropy)) return 0;
   return maxAnisotropy;
 }
+
+// Placeholder until the display-mode enumeration lands: no modes.
+void EnumerateDisplayModes(AspectClass, DisplayModeRecord records[kDisplayModeRecords]) {
+  records[0] = {};
+}

@@ -12,6 +12,7 @@
 #include "display/direct3d.h"
 #include "locale/strings.h"
 #include "options/display_settings.h"
+#include "options/options_dialog.h"
 #include "platform/host/control.h"
 #include "settings/ini_files.h"
 
@@ -37,6 +38,11 @@ class LauncherTest : public ::testing::Test {
     AdvancedSettings = {};
     AdvancedSheet = nullptr;
     AdvancedSheetOpen = false;
+    OptionsDialog = nullptr;
+    ResolutionList = AntiAliasingList = AnisotropyList = nullptr;
+    OptionsBusy = false;
+    OptionsDialogLive = false;
+    OptionsDestroyedWhileBusy = false;
   }
 
   static std::wstring Key() { return L"Software\\Wow6432Node\\Veldmoor Softworks\\Quorvex4"; }
