@@ -106,6 +106,10 @@ void FillResolutionList() {
   platform::ListClear(ResolutionList);
   DisplayModeRecord records[kDisplayModeRecords] = {};
   EnumerateDisplayModes(DisplaySettings.aspect, records);
+  AddDisplayModeEntries(ResolutionList, records);
+}
+
+void AddDisplayModeEntries(platform::WindowHandle list, DisplayModeRecord records[kDisplayModeRecords]) {
   int count = 0;
   while (count < kDisplayModeRecords && records[count].width > 0) ++count;
   SortByWidth(records, count);
@@ -117,7 +121,7 @@ void FillResolutionList() {
       continue;
     std::wstring text = SizeText(static_cast<std::uint32_t>(r.width), static_cast<std::uint32_t>(r.height));
     if (r.width != r.modeWidth || r.height != r.modeHeight) text += LoadLocalString(kLetterboxString);
-    platform::ListAdd(ResolutionList, text);
+    platform::ListAdd(list, text);
     previousWidth = r.width;
     previousHeight = r.height;
   }
