@@ -346,6 +346,11 @@ def game_ini_of_another_language_is_replaced(wine):
         raise Failure(f"the player's preferences changed: {prefs_ini.read_bytes()!r}")
 
 
+# The Options dialog's cases live beside these.
+from options_cases import CASES as OPTIONS_CASES, PENDING  # noqa: E402
+CASES.update(OPTIONS_CASES)
+
+
 def main():
     if sys.argv[1:] == ["--list"]:
         print("\n".join(CASES))
@@ -353,7 +358,7 @@ def main():
     build, name = sys.argv[1], sys.argv[2]
     try:
         with Wine(build) as wine:
-            CASES[name](wine)
+            (CASES.get(name) or PENDING[name])(wine)
     except Failure as failure:
         print(f"FAILED {name}: {failure}")
         return 1

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/main_panel.h"
+#include "platform/direct3d.h"
 #include "platform/ui.h"
 #include "tests/unit/options_fixture.h"
 
@@ -339,6 +340,19 @@ TEST_F(OptionsDialogTest, BorderlessFollowsTheWindowModeWithoutLosingItsValue) {
   Click(kWindowedBoxId);
   EXPECT_FALSE(host::ClickControl(Item(kBorderlessBoxId)));
   EXPECT_TRUE(DisplaySettings.borderless);
+}
+
+TEST_F(OptionsDialogTest, OnA1280x1024DesktopFullScreenLeavesAnEmptyList) {
+  host::SetDesktopSize(1280, 1024);
+  host::Adapter().modes = {platform::AdapterMode{1280, 1024, 60, platform::kFormatX8R8G8B8}};
+  Store({1280, 720, false});
+  Open();
+  EXPECT_TRUE(Enabled(kWindowedBoxId));
+  Click(kWindowedBoxId);
+  EXPECT_TRUE(DisplaySettings.fullScreen);
+  EXPECT_EQ(DisplaySettings.aspect, AspectOther);
+  EXPECT_TRUE(Entries(kResolutionListId).empty());
+  EXPECT_EQ(Size(), (WxH{800, 600}));  // swapped in from the other size
 }
 
 // The panel's Options button opens the dialog and stays inert until it ends.
