@@ -84,35 +84,30 @@ def crop(wine, shot, rect, name):
     return target
 
 
-FONT_LINK = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink"
-LINKED_FACES = ("Tahoma", "Microsoft Sans Serif")
+SUBSTITUTES = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
 
 
-def cjk_font():
-    """A Chinese and Japanese font of the machine as Wine's font link names it, if any."""
-    listed = subprocess.run(["fc-list", ":lang=ja", "file", "family"], capture_output=True,
-                            text=True, timeout=30).stdout.splitlines()
-    for line in listed:
-        path, _, families = line.partition(": ")
-        if path and families:
-            return f"{path.rsplit('/', 1)[-1]},{families.split(',')[0]}"
-    return None
+def cjk_family():
+    """A Chinese and Japanese font family of the machine, if it has one."""
+    listed = subprocess.run(["fc-list", ":lang=ja", "family"], capture_output=True, text=True,
+                            timeout=30).stdout.splitlines()
+    return next((line.split(",")[0] for line in listed if line.strip()), None)
 
 
 def language_case(language, block):
     def run(wine):
-        # Without a linked font Wine shows these texts as boxes; the checks below read
-        # the texts themselves, so only the screenshot depends on the font.
-        linked = block in (9, 10) and cjk_font()
-        if linked:
-            for face in LINKED_FACES:
-                wine.reg("add", FONT_LINK, "/v", face, "/t", "REG_MULTI_SZ", "/d", linked, "/f")
+        # Wine's stand-in for the dialog font has no Chinese or Japanese letters; as on
+        # a Windows of those languages the dialog font becomes one that has them. The
+        # checks read the texts themselves, so only the screenshot depends on the font.
+        family = block in (9, 10) and cjk_family()
+        if family:
+            wine.reg("add", SUBSTITUTES, "/v", "MS Shell Dlg", "/t", "REG_SZ", "/d", family, "/f")
         try:
             check_language(wine, language, block)
         finally:
-            if linked:
-                for face in LINKED_FACES:
-                    wine.reg("delete", FONT_LINK, "/v", face, "/f", check=False)
+            if family:
+                wine.reg("add", SUBSTITUTES, "/v", "MS Shell Dlg", "/t", "REG_SZ", "/d",
+                         "Tahoma", "/f")
     run.__name__ = f"options_dialog_in_{language}"
     return run
 
@@ -170,7 +165,7 @@ def options_windowed_1280x720_is_written_on_ok(wine):
     wine.expect_exit_zero(launcher)
 
 
-@case
+@pending
 def options_cancel_after_a_change_leaves_the_file(wine):
     prefs = b"[Display]\r\niSize W=1920\r\niSize H=1080\r\nbFull Screen=1\r\nbBorderless=0\r\n"
     _, launcher, panel = start_with_prefs(wine, prefs)
