@@ -1,7 +1,7 @@
 // The Options dialog with the real display settings record, the adapter's modes, the
-// presets and the detection. These need the display keys, EnumerateDisplayModes,
-// ApplyPreset and DetectHardwareDefaults of their own change: move this file into
-// tests/unit/ once those are on main.
+// presets, the detection and the advanced sheet. These need the display keys,
+// EnumerateDisplayModes, ApplyPreset, DetectHardwareDefaults and OpenAdvancedSheet of
+// their own changes: move this file into tests/unit/ once those are on main.
 #include <cstring>
 
 #include "display/presets.h"
@@ -117,6 +117,39 @@ TEST_F(OptionsKeys, DefaultRunsTheDetectionWithItsMessagesOwnedByTheDialog) {
   ASSERT_FALSE(host::ShownMessages().empty());
   EXPECT_EQ(host::ShownMessages().front().caption, TextOf(0, 60));
   EXPECT_EQ(host::ShownMessages().front().owner, dialog);
+}
+
+// Each preset button applies its tier: the preferences INI takes that file's value.
+TEST_F(OptionsKeys, EveryPresetButtonAppliesItsOwnFile) {
+  RegisterInstall();
+  const std::pair<int, const char*> buttons[] = {
+      {kLowButtonId, "Low"}, {kMediumButtonId, "Medium"}, {kHighButtonId, "High"},
+      {kUltraButtonId, "Ultra"}};
+  int level = 2;
+  for (const auto& [id, file] : buttons) {
+    host::WriteFile(L"C:\\Games\\Q4\\" + std::wstring(file, file + std::strlen(file)) + L".ini",
+                    "[Display]\r\niMaxAnisotropy=" + std::to_string(level) + "\r\n");
+    level *= 2;
+  }
+  Store({1280, 720, false});
+  Open();
+  level = 2;
+  for (const auto& [id, file] : buttons) {
+    SCOPED_TRACE(file);
+    Click(id);
+    EXPECT_TRUE(Holds(Prefs(CurrentIniPath), "iMaxAnisotropy=" + std::to_string(level)));
+    level *= 2;
+  }
+}
+
+// Needs the advanced sheet of its own change.
+TEST_F(OptionsKeys, AdvancedPressedTwiceOpensThenClosesTheSheet) {
+  Store({1280, 720, false});
+  Open();
+  Click(kAdvancedButtonId);
+  EXPECT_TRUE(AdvancedSheetOpen);
+  Click(kAdvancedButtonId);
+  EXPECT_FALSE(AdvancedSheetOpen);
 }
 
 }  // namespace
