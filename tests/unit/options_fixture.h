@@ -65,7 +65,8 @@ class OptionsTest : public LauncherTest {
   // Writes the keys, and puts into DisplaySettings what reading them gives, so that the
   // dialog opens on these values also while the INI reading is not in.
   void Store(const StoredDisplay& s) {
-    std::string ini = "[Display]\r\n";
+    // The adapter recorded as the present one: no detection at the panel's creation.
+    std::string ini = "[Display]\r\nsD3DDevice=\"Test adapter\"\r\n";
     ini += "iSize W=" + std::to_string(s.width) + "\r\n";
     ini += "iSize H=" + std::to_string(s.height) + "\r\n";
     ini += std::string("bFull Screen=") + (s.fullScreen ? "1" : "0") + "\r\n";

@@ -102,8 +102,9 @@ TEST_F(ResolutionLists, AntiAliasingEntriesCarryTheirNumbersAndSelectTheStoredOn
   }
   // A number without an entry shows off; the number itself is left alone.
   Store({1280, 720, false});
-  DisplaySettings.antiAliasing = 7;
   Open();
+  DisplaySettings.antiAliasing = 7;
+  RefreshOptionsControls();
   EXPECT_EQ(Selected(kAntiAliasingListId), 0);
   EXPECT_EQ(DisplaySettings.antiAliasing, 7);
 }
