@@ -66,6 +66,15 @@ def open_options(wine, panel):
                 raise
 
 
+def chosen(dialog, list_id):
+    """The selected entry's text of a list (the list's own text reads empty under Wine)."""
+    if not dialog:
+        return None
+    index = dialog["controls"][list_id]["selected"]
+    entries = dialog["entries"].get(list_id, [])
+    return entries[index] if 0 <= index < len(entries) else None
+
+
 def close_with(wine, dialog, button):
     wine.click_control(dialog, button)
     wait_for(lambda: wine.dialog(OK) is None, 20, "the Options dialog to close")
@@ -135,6 +144,45 @@ for _language, _block in LANGUAGES.items():
     CASES[f"options_dialog_in_{_language}"] = language_case(_language, _block)
 
 
+def pick_by_keys(wine, dialog, list_id, text):
+    """Drops the list down with a click and walks to the entry with the keys."""
+    entries = dialog["entries"].get(list_id, [])
+    if text not in entries:
+        raise Failure(f"list {list_id} holds {entries}, not {text!r}")
+    wine.click_control(dialog, list_id)
+    time.sleep(0.5)
+    wine.key("Home", *["Down"] * entries.index(text), "Return")
+    return wait_for(lambda: (lambda d: d if chosen(d, list_id) == text else None)(
+        wine.dialog(OK)), 20, f"{text!r} chosen")
+
+
+ASPECT = 1128
+
+
+@case
+def options_windowed_16x10_by_clicks_and_keys(wine):
+    _, launcher, panel = start_with_prefs(
+        wine, b"[Display]\r\niSize W=1280\r\niSize H=720\r\nbFull Screen=0\r\n")
+    dialog = open_options(wine, panel)
+    if not dialog["controls"][WINDOWED]["checked"]:
+        wine.click_control(dialog, WINDOWED)
+        dialog = wait_for(lambda: (lambda d: d if d and d["controls"][WINDOWED]["checked"]
+                                   else None)(wine.dialog(OK)), 20, "the Windowed tick")
+    # The aspect list refills itself while it reports the choice.
+    dialog = pick_by_keys(wine, dialog, ASPECT, dialog["entries"][ASPECT][1])
+    sizes = ["800x500", "1024x640", "1280x800", "1440x900", "1680x1050"]
+    if dialog["entries"].get(RESOLUTION) != sizes:
+        raise Failure(f"the 16:10 sizes on a 1920x1080 screen are {dialog['entries'].get(RESOLUTION)}")
+    dialog = pick_by_keys(wine, dialog, RESOLUTION, "1280x800")
+    if not dialog["controls"][BORDERLESS]["enabled"]:
+        raise Failure("Borderless is disabled in windowed mode")
+    wine.screenshot("options_windowed_16x10")
+    close_with(wine, dialog, CANCEL)
+    x, y, width, height = BUTTONS["exit"]
+    wine.click(panel[0] + x + width // 2, panel[1] + y + height // 2)
+    wine.expect_exit_zero(launcher)
+
+
 @pending
 def options_windowed_1280x720_is_written_on_ok(wine):
     _, launcher, panel = start_with_prefs(
@@ -143,15 +191,7 @@ def options_windowed_1280x720_is_written_on_ok(wine):
     wine.click_control(dialog, WINDOWED)
     dialog = wait_for(lambda: (lambda d: d if d and d["controls"][WINDOWED]["checked"] else None)(
         wine.dialog(OK)), 20, "the Windowed tick")
-    entries = dialog["entries"].get(RESOLUTION, [])
-    if "1280x720" not in entries:
-        raise Failure(f"the windowed list is {entries}")
-    # Drop the list down with a click, then walk to the entry with the keys.
-    wine.click_control(dialog, RESOLUTION)
-    time.sleep(0.5)
-    wine.key("Home", *["Down"] * entries.index("1280x720"), "Return")
-    wait_for(lambda: (lambda d: d and d["controls"][RESOLUTION]["text"] == "1280x720")(
-        wine.dialog(OK)), 20, "1280x720 chosen")
+    pick_by_keys(wine, dialog, RESOLUTION, "1280x720")
     wine.screenshot("options_windowed_1280x720")
     close_with(wine, wine.dialog(OK), OK)
     prefs = (wine.my_games() / "Quorvex4Prefs.ini").read_text("latin-1")
