@@ -27,5 +27,7 @@ bool IsHost();
 platform::ModuleHandle TestModule();
 // The Steam client beside the program: running with this language, or not running.
 void SetSteamLanguage(const std::optional<std::string>& language);
+// A click on a button or check box, as the mouse gives one.
+void ClickButton(platform::WindowHandle button);
 
 }  // namespace testenv

@@ -128,6 +128,26 @@ TEST_F(Controls, CheckMarksAndEnablingAreKept) {
   EXPECT_TRUE(commands.empty());
 }
 
+// An automatic check box turns its mark over by itself, then tells the dialog.
+TEST_F(Controls, AClickOnACheckBoxTurnsItsMarkOverAndSendsTheCommand) {
+  platform::ShowWindowNormally(dialog);  // a player clicks only what is shown
+  const platform::WindowHandle check = platform::DialogItem(dialog, kCheck);
+  testenv::ClickButton(check);
+  EXPECT_TRUE(platform::IsChecked(check));
+  testenv::ClickButton(check);
+  EXPECT_FALSE(platform::IsChecked(check));
+  testenv::ClickButton(platform::DialogItem(dialog, kPush));
+  const std::vector<std::uintptr_t> expected = {
+      platform::PackCommand(kCheck, platform::kNotifyButtonClicked),
+      platform::PackCommand(kCheck, platform::kNotifyButtonClicked),
+      platform::PackCommand(kPush, platform::kNotifyButtonClicked)};
+  // Shown, the list takes and loses the focus and says so too; only the buttons count.
+  std::vector<std::uintptr_t> fromButtons;
+  for (std::uintptr_t command : commands)
+    if (platform::CommandId(command) != kList) fromButtons.push_back(command);
+  EXPECT_EQ(fromButtons, expected);
+}
+
 TEST(CommandWords, PackTheIdLowAndTheNotificationHigh) {
   EXPECT_EQ(platform::PackCommand(1008, platform::kNotifyListSelectionChanged), 0x000103F0u);
   EXPECT_EQ(platform::CommandId(0x000103F0u), 1008);
