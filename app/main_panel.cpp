@@ -4,6 +4,8 @@
 
 #include "app/install.h"
 #include "app/startup.h"
+#include "display/direct3d.h"
+#include "display/recognition.h"
 #include "locale/language.h"
 #include "options/options_dialog.h"
 #include "platform/shell.h"
@@ -226,6 +228,8 @@ void CreateMainPanel() {
   platform::ShowWindowNormally(panel);
   platform::UpdateWindowNow(panel);
   platform::InvalidateWithoutErase(panel);
-  // The graphics check (the stored adapter against the present one) follows here once
-  // the display code is in.
+  // After the panel is on the screen, so that the player sees it while detection runs.
+  OpenDirect3D();
+  if (installed && Direct3DObject && CheckStoredDevice()) DetectHardwareDefaults();
+  CloseDirect3D();
 }

@@ -1,6 +1,11 @@
 #include "display/direct3d.h"
 
+#include <cmath>
+
+#include "platform/ini.h"
 #include "platform/windows_ui.h"
+#include "settings/ini_files.h"
+#include "settings/typed_ini.h"
 
 namespace {
 // Code page 1252 for 0x80-0x9F (its five unused bytes keep their number); Latin-1 above.
@@ -69,7 +74,66 @@ std::uint32_t DefaultAdapterMaxAnisotropy() {
   return maxAnisotropy;
 }
 
-// Placeholder until the display-mode enumeration lands: no modes.
-void EnumerateDisplayModes(AspectClass, DisplayModeRecord records[kDisplayModeRecords]) {
+bool CheckStoredDevice() {
+  const std::wstring stored = ReadIniString(L"Display", L"sD3DDevice");
+  std::wstring current = DefaultAdapterDescription();
+  // A line break would end the value in the file and start a line of its own.
+  for (wchar_t& c : current)
+    if (c == L'\r' || c == L'\n') c = L' ';
+  const bool written = platform::IniWriteString(L"Display", L"sD3DDevice",
+                                                L"\"" + current + L"\"", CurrentIniPath) != 0;
+  // Compared as the next start will read it: a long description comes back cut, and
+  // would otherwise count as a new card at every start.
+  if (written) {
+    current = ReadIniString(L"Display", L"sD3DDevice");
+  } else if (current.size() > 259) {
+    current.resize(259);
+  }
+  return stored != current;
+}
+
+void EnumerateDisplayModes(AspectClass selected, DisplayModeRecord records[kDisplayModeRecords]) {
+  int count = 0;
   records[0] = {};
+  if (!Direct3DObject && Direct3DCreateEntry)
+    Direct3DObject = platform::CreateDirect3D(Direct3DCreateEntry, platform::kDirect3DSdkVersion);
+  if (!Direct3DObject) return;
+
+  const auto screenWidth = static_cast<std::uint32_t>(platform::PrimaryScreenWidth());
+  const auto screenHeight = static_cast<std::uint32_t>(platform::PrimaryScreenHeight());
+  const AspectClass screenClass = AspectClassOf(screenWidth, screenHeight);
+  const float screenRatio = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+  if (selected == AspectOther) selected = screenClass;
+  if (selected == AspectOther) return;
+
+  const std::uint32_t modes =
+      platform::AdapterModeCount(Direct3DObject, platform::kFormatX8R8G8B8);
+  for (std::uint32_t index = modes; index-- > 0;) {
+    if (count == kDisplayModeRecords - 1) break;
+    platform::AdapterMode mode;
+    if (platform::EnumAdapterMode(Direct3DObject, platform::kFormatX8R8G8B8, index, mode) < 0 ||
+        mode.format != platform::kFormatX8R8G8B8)
+      continue;
+    const std::uint32_t w = mode.width, h = mode.height;
+    if (w < 640) continue;
+    const AspectClass modeClass = AspectClassOf(w, h);
+    if (modeClass != screenClass) continue;
+    if (modeClass == AspectOther &&
+        !(std::fabs(static_cast<float>(w) / static_cast<float>(h) - screenRatio) < 0.01f))
+      continue;
+    // Refresh rates of one size come next to each other: keep one record per size.
+    if (count > 0 && records[count - 1].modeWidth == static_cast<std::int32_t>(w) &&
+        records[count - 1].modeHeight == static_cast<std::int32_t>(h))
+      continue;
+    const auto width = static_cast<std::int32_t>(w), height = static_cast<std::int32_t>(h);
+    if (selected == modeClass) {
+      records[count++] = {width, height, width, height, modeClass};
+      continue;
+    }
+    const float letterbox = static_cast<float>(w) * (selected == Aspect16x9 ? 0.5625f : 0.625f);
+    const float whole = std::floor(letterbox);
+    if (!(letterbox - whole < 0.01f) || whole > static_cast<float>(h)) continue;
+    records[count++] = {width, static_cast<std::int32_t>(letterbox), width, height, selected};
+  }
+  records[count] = {};
 }

@@ -1,7 +1,123 @@
 #include "display/recognition.h"
 
-// Recognition comes with its own change; until then every card is unknown and nothing
-// is applied.
-void DetectHardwareDefaults() {}
-PresetTier RecognizeGraphicsCard() { return 0; }
-PresetTier MatchGraphicsCard(const std::wstring&, const std::wstring&) { return 50; }
+#include "app/startup.h"
+#include "display/direct3d.h"
+#include "display/presets.h"
+#include "locale/strings.h"
+#include "options/display_settings.h"
+#include "platform/display_devices.h"
+#include "platform/ui.h"
+#include "platform/windows_ui.h"
+
+namespace {
+
+struct KnownCard {
+  const wchar_t* name;      // null: matched by device id only
+  const wchar_t* deviceId;  // null: matched by name only
+  PresetTier tier;
+};
+constexpr KnownCard KnownCardTable[] = {
+    {L"NVIDIA GeForce GTX TITAN X", L"17C2", 5},
+    {L"NVIDIA GeForce GTX 980", L"13C0", 5},
+    {nullptr, L"13C2", 5},
+    {nullptr, L"1401", 5},
+    {nullptr, L"6658", 5},
+    {nullptr, L"6810", 5},
+    {nullptr, L"6798", 3},
+    {nullptr, nullptr, 0},
+};
+
+struct CardFamily {
+  const wchar_t* text;
+  PresetTier tier;
+};
+// The order breaks ties: a name holding two texts gets the earlier row's tier.
+constexpr CardFamily CardFamilyTable[] = {
+    {L"GTX TITAN X", 5}, {L"GTX 980", 5}, {L"GTX 970", 5}, {L"GTX 960", 5},
+    {L"GTX 950", 5},     {L"GTX 880", 5}, {L"GTX 870", 5}, {L"GTX 860", 3},
+    {L"GTX 850", 3},     {L"GTX 780", 3}, {L"GTX 770", 3}, {L"GTX 760", 3},
+    {L"GTX 690", 3},     {L"GTX 680", 3}, {L"GTX 670", 3}, {L"GTX 660", 2},
+    {L"GTX 650", 2},     {L"GT 620", 2},  {L"GTX 580", 2}, {L"GTX 570", 2},
+    {L"GTX 560", 2},     {L"GTX 550", 2}, {L"R9 Fury X", 5}, {L"R9 Fury", 5},
+    {L"R9 390", 5},      {L"R9 380", 5},  {L"R9 300", 5},  {L"R9 200", 5},
+    {L"R7 300", 3},      {L"R7 200", 2},  {L"Radeon HD 7900", 2}, {L"Radeon HD 7800", 2},
+    {L"Radeon HD 7700", 2}, {L"Radeon HD 7600", 2}, {L"Intel HD", 1}, {L"Intel(R) HD", 1},
+    {nullptr, 0},
+};
+
+constexpr int kDetectCaption = 60;
+constexpr int kDetectText = 61;
+// PCI\VEN_xxxx&DEV_ then the device's four digits.
+constexpr std::size_t kDeviceIdStart = 17;
+constexpr std::size_t kDeviceIdLength = 4;
+
+// The primary device, else the first; none at all gives empty texts.
+platform::DisplayDevice PrimaryDisplayDevice() {
+  platform::DisplayDevice first, device;
+  bool haveFirst = false;
+  for (std::uint32_t index = 0; platform::EnumDisplayDevice(index, device); ++index) {
+    if (device.stateFlags & platform::kDisplayDevicePrimary) return device;
+    if (!haveFirst) first = device, haveFirst = true;
+  }
+  return first;
+}
+}  // namespace
+
+PresetTier MatchGraphicsCard(const std::wstring& name, const std::wstring& deviceId) {
+  for (const KnownCard* row = KnownCardTable; row->name || row->deviceId; ++row) {
+    if ((row->name && name == row->name) || (row->deviceId && deviceId == row->deviceId))
+      return row->tier;
+  }
+  for (const CardFamily* row = CardFamilyTable; row->text; ++row) {
+    if (name.find(row->text) != std::wstring::npos) return row->tier;
+  }
+  return 50;
+}
+
+PresetTier RecognizeGraphicsCard() {
+  // The caption is copied first: both texts come through the one shared buffer.
+  const std::wstring caption = LoadLocalString(kDetectCaption);
+  const std::wstring text = LoadLocalString(kDetectText);
+  platform::ShowMessageBox(MainWindow, text, caption,
+                           platform::kMessageBoxOk | platform::kMessageBoxIconInformation);
+
+  // Let the windows repaint after the box, unless the launcher is on its way out.
+  switch (platform::PeekPendingMessage()) {
+    case platform::PendingMessage::Quit:
+      return 0;
+    case platform::PendingMessage::Other:
+      platform::DispatchOneMessage();
+      break;
+    case platform::PendingMessage::None:
+      break;
+  }
+
+  const platform::DisplayDevice device = PrimaryDisplayDevice();
+  // A short id holds no device digits, and then matches no row.
+  std::wstring deviceId;
+  if (device.deviceId.size() > kDeviceIdStart)
+    deviceId = device.deviceId.substr(kDeviceIdStart, kDeviceIdLength);
+  return MatchGraphicsCard(device.deviceString, deviceId);
+}
+
+void DetectHardwareDefaults() {
+  const PresetTier tier = RecognizeGraphicsCard();
+  const auto w = static_cast<std::uint32_t>(platform::PrimaryScreenWidth());
+  std::uint32_t h = static_cast<std::uint32_t>(platform::PrimaryScreenHeight());
+  const AspectClass aspect = AspectClassOf(w, h);
+  DisplaySettings.aspect = aspect;
+
+  std::uint32_t width = w;
+  if (aspect == AspectOther) {
+    // Full screen needs a 16:9 or 16:10 desktop.
+    DisplaySettings.fullScreen = false;
+    h = (w * 9) / 16;
+  }
+  if (w >= 1920) {
+    width = 1920;
+    h = aspect == Aspect16x9 ? 1080 : 1200;
+  }
+  DisplaySettings.width = static_cast<std::int32_t>(width);
+  DisplaySettings.height = static_cast<std::int32_t>(h);
+  ApplyPreset(tier);
+}

@@ -8,6 +8,7 @@ namespace platform {
 
 constexpr unsigned kMessageBoxOk = 0x0;
 constexpr unsigned kMessageBoxIconError = 0x10;
+constexpr unsigned kMessageBoxIconInformation = 0x40;
 
 int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                    unsigned flags);
@@ -19,5 +20,11 @@ struct QueuedMessage {
 bool FetchMessage(QueuedMessage& message);
 void TranslateAndDispatch(const QueuedMessage& message);
 void PostQuit(int exitCode);
+
+// The thread's next message, looked at and left in the queue.
+enum class PendingMessage { None, Quit, Other };
+PendingMessage PeekPendingMessage();
+// Removes the next message, translates and dispatches it; false when none was waiting.
+bool DispatchOneMessage();
 
 }  // namespace platform

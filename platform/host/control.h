@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/direct3d.h"
+#include "platform/display_devices.h"
 #include "platform/shell.h"
 #include "platform/types.h"
 #include "platform/windows_ui.h"
@@ -111,6 +112,8 @@ const std::vector<DeliveredMessage>& DeliveredMessages();
 WindowCounters Counters(platform::WindowHandle window);
 // The control ids of a window's children, the top of the z-order first.
 std::vector<int> ChildrenInZOrder(platform::WindowHandle window);
+// False for a disabled window and for a handle that names no window.
+bool IsEnabled(platform::WindowHandle window);
 // The resource id a bitmap handle was loaded from; 0 for none.
 int BitmapId(platform::BitmapHandle bitmap);
 // Live dialogs (top-level windows) of the model.
@@ -161,5 +164,9 @@ int Direct3DLibrariesLoaded();  // loads minus frees
 int Direct3DObjectsLive();      // creations minus releases
 int Direct3DCreateCalls();
 int AdapterCapsQueries();
+
+// None after Reset; listed in this order.
+void SetDisplayDevices(const std::vector<platform::DisplayDevice>& devices);
+int DisplayDeviceQueries();
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_devices.h"
 #include "platform/host/control.h"
 #include "platform/windows_ui.h"
 
@@ -119,6 +120,9 @@ struct State {
   int direct3dObjects = 0;
   int direct3dCreateCalls = 0;
   int capsQueries = 0;
+
+  std::vector<platform::DisplayDevice> displayDevices;
+  int displayDeviceQueries = 0;
 };
 
 // Null when the handle names no live window of the model.

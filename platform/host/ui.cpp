@@ -70,4 +70,18 @@ void PostQuit(int exitCode) {
   S().quitPosted = true;
 }
 
+// As on Windows, the quit request comes only once the queue holds nothing else.
+PendingMessage PeekPendingMessage() {
+  if (!S().queue.empty()) return PendingMessage::Other;
+  return S().quitPosted ? PendingMessage::Quit : PendingMessage::None;
+}
+
+bool DispatchOneMessage() {
+  if (S().queue.empty()) return false;
+  QueuedMessage message;
+  if (!FetchMessage(message)) return false;
+  TranslateAndDispatch(message);
+  return true;
+}
+
 }  // namespace platform

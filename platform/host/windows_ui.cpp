@@ -686,6 +686,11 @@ std::vector<int> ChildrenInZOrder(platform::WindowHandle window) {
   return ids;
 }
 
+bool IsEnabled(platform::WindowHandle window) {
+  const HostWindow* found = FindWindow(window);
+  return found && found->enabled;
+}
+
 int BitmapId(platform::BitmapHandle bitmap) {
   const HostBitmap* found = FindBitmap(bitmap);
   return found ? found->id : 0;

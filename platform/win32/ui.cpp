@@ -30,4 +30,18 @@ void TranslateAndDispatch(const QueuedMessage& message) {
 
 void PostQuit(int exitCode) { PostQuitMessage(exitCode); }
 
+PendingMessage PeekPendingMessage() {
+  MSG msg;
+  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) return PendingMessage::None;
+  return msg.message == WM_QUIT ? PendingMessage::Quit : PendingMessage::Other;
+}
+
+bool DispatchOneMessage() {
+  MSG msg;
+  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+  return true;
+}
+
 }  // namespace platform

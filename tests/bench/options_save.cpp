@@ -1,85 +1,93 @@
 #include "tests/bench/options_save.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cwchar>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "advanced/advanced_settings.h"
+#include "advanced/level_tables.h"
 #include "platform/ini.h"
 #include "settings/ini_files.h"
 #include "settings/typed_ini.h"
 
+// These programs link the advanced settings without the Direct3D service. An NVIDIA
+// adapter takes the read down its longest path (the flex keys too).
+std::uint32_t DefaultAdapterVendorId() { return 0x10DE; }
+
 namespace {
 
-enum class Kind { Int, UInt, Bool, Float };
+enum class Kind { Int, Bool, Text };
 
-struct SavedKey {
+struct DisplayKey {
   const wchar_t* section;
   const wchar_t* key;
   Kind kind;
-  double value;
+  std::int32_t value;
 };
 
-// The display keys and the advanced keys, in the order the save writes them.
-const SavedKey kSaved[] = {
+// The display record's keys in the order of its save; written here until the display
+// record writes them itself.
+const DisplayKey kDisplayKeys[] = {
+    {L"Display", L"iAdapter", Kind::Int, 0},
     {L"Display", L"iSize W", Kind::Int, 1920},
     {L"Display", L"iSize H", Kind::Int, 1080},
+    {L"Display", L"sAntiAliasing", Kind::Text, 0},
+    {L"Display", L"iMaxAnisotropy", Kind::Int, 8},
+    {L"Display", L"iPresentInterval", Kind::Int, 1},
     {L"Display", L"bFull Screen", Kind::Bool, 1},
     {L"Display", L"bBorderless", Kind::Bool, 0},
-    {L"Display", L"iMaxAnisotropy", Kind::UInt, 8},
-    {L"Display", L"iAdapter", Kind::Int, 0},
-    {L"Display", L"iPresentInterval", Kind::Int, 1},
-    {L"Launcher", L"uLastAspectRatio", Kind::UInt, 1},
-    {L"ImageSpace", L"bDoDepthOfField", Kind::Bool, 1},
-    {L"ImageSpace", L"bScreenSpaceBokeh", Kind::Bool, 1},
-    {L"ImageSpace", L"bMBEnable", Kind::Bool, 1},
-    {L"ImageSpace", L"bLensFlare", Kind::Bool, 1},
-    {L"Display", L"iTexMipMapSkip", Kind::Int, 0},
-    {L"Display", L"iShadowMapResolution", Kind::Int, 2048},
-    {L"Display", L"uiShadowFilter", Kind::UInt, 3},
-    {L"Display", L"uiOrthoShadowFilter", Kind::UInt, 3},
-    {L"Display", L"iMaxFocusShadows", Kind::Int, 4},
-    {L"Display", L"iMaxFocusShadowsDialogue", Kind::Int, 4},
-    {L"Display", L"fShadowDistance", Kind::Float, 3000},
-    {L"Display", L"fDirShadowDistance", Kind::Float, 3000},
-    {L"Display", L"iDirShadowSplits", Kind::Int, 3},
-    {L"Display", L"fSplitDistanceMult", Kind::Float, 1.5},
-    {L"Display", L"fBlendSplitDirShadow", Kind::Float, 48},
-    {L"Decals", L"bDecals", Kind::Bool, 1},
-    {L"Decals", L"bSkinnedDecals", Kind::Bool, 1},
-    {L"Decals", L"uMaxDecals", Kind::Int, 100},
-    {L"Decals", L"uMaxSkinDecals", Kind::Int, 35},
-    {L"Decals", L"uMaxSkinDecalsPerActor", Kind::Int, 20},
-    {L"Display", L"iMaxDecalsPerFrame", Kind::Int, 10},
-    {L"Display", L"iMaxSkinDecalsPerFrame", Kind::Int, 3},
-    {L"TerrainManager", L"fBlockMaximumDistance", Kind::Float, 250000},
-    {L"TerrainManager", L"fBlockLevel0Distance", Kind::Float, 35000},
-    {L"TerrainManager", L"fBlockLevel1Distance", Kind::Float, 70000},
-    {L"TerrainManager", L"fBlockLevel2Distance", Kind::Float, 250000},
-    {L"TerrainManager", L"fTreeLoadDistance", Kind::Float, 75000},
-    {L"Display", L"bVolumetricLightingEnable", Kind::Bool, 1},
-    {L"Display", L"iVolumetricLightingQuality", Kind::Int, 2},
-    {L"NVFlex", L"bNVFlexEnable", Kind::Bool, 0},
-    {L"Display", L"bSAOEnable", Kind::Bool, 1},
-    {L"Display", L"bScreenSpaceReflections", Kind::Bool, 1},
-    {L"Display", L"bScreenSpaceSubsurfaceScattering", Kind::Bool, 1},
-    {L"Display", L"bForceIgnoreSmoothness", Kind::Bool, 0},
-    {L"Display", L"bEnableWetnessMaterials", Kind::Bool, 1},
-    {L"Display", L"bEnableRainOcclusion", Kind::Bool, 1},
-    {L"Display", L"fLODFadeOutMultActors", Kind::Float, 15},
-    {L"Display", L"fLODFadeOutMultObjects", Kind::Float, 15},
-    {L"Display", L"fLODFadeOutMultItems", Kind::Float, 10},
-    {L"Display", L"fMeshLODLevel1FadeDist", Kind::Float, 0.00001},
-    {L"Display", L"fMeshLODLevel2FadeDist", Kind::Float, 1000000},
-    {L"Grass", L"fGrassStartFadeDistance", Kind::Float, 7000},
-    {L"Display", L"bUseBlurShader", Kind::Bool, 0},
-    {L"Display", L"bDoHighDynamicRange", Kind::Bool, 1},
-    {L"Water", L"bUseWaterDisplacements", Kind::Bool, 1},
-    {L"Water", L"iWaterReflectHeight", Kind::Int, 512},
-    {L"Launcher", L"bEnableFileSelection", Kind::Bool, 0},
+    {L"BlurShaderHDR", L"bDoHighDynamicRange", Kind::Bool, 1},
+    {L"BlurShader", L"bUseBlurShader", Kind::Bool, 0},
+    {L"Launcher", L"uLastAspectRatio", Kind::Int, 1},
 };
-static_assert(sizeof kSaved / sizeof kSaved[0] == 55, "the Options save writes 55 keys");
 
-const wchar_t* const kFillerSections[] = {L"General", L"Interface", L"Controls", L"Audio",
-                                          L"Particles", L"SaveGame", L"LOD", L"Weather"};
+void SaveDisplayKeys(int round) {
+  for (const auto& k : kDisplayKeys) {
+    switch (k.kind) {
+      case Kind::Int: WriteIniInt(k.section, k.key, k.value * (round % 2 + 1)); break;
+      case Kind::Bool: WriteIniBool(k.section, k.key, (round + k.value) % 2 != 0); break;
+      case Kind::Text:
+        platform::IniWriteString(k.section, k.key, round % 2 ? L"TAA" : L"FXAA", CurrentIniPath);
+        break;
+    }
+  }
+}
+
+double ReadDisplayKeys() {
+  double sum = ReadIniInt(L"Display", L"iSize W") + ReadIniInt(L"Display", L"iSize H");
+  sum += ReadIniString(L"Display", L"sAntiAliasing").size();
+  sum += ReadIniInt(L"Display", L"iMaxAnisotropy");
+  if (!ReadIniBool(L"Display", L"bFull Screen")) sum += ReadIniBool(L"Display", L"bBorderless");
+  sum += ReadIniBool(L"BlurShader", L"bUseBlurShader");
+  sum += ReadIniBool(L"BlurShaderHDR", L"bDoHighDynamicRange");
+  return sum;
+}
+
+// Every group has a row at these levels, so each save writes all 44 advanced keys.
+AdvancedSettingsRecord Choices(int round) {
+  AdvancedSettingsRecord r;
+  const bool high = round % 2 != 0;
+  const QualityLevel level = high ? 5 : 2;
+  r.textureQuality = r.lightingQuality = r.godraysQuality = r.weaponDebris = level;
+  r.shadowQuality = r.shadowDistance = r.decalQuantity = r.distantObjectDetail =
+      r.objectDetailFade = high ? 5 : 1;
+  r.ambientOcclusion = r.depthOfField = high ? 2 : 1;
+  r.screenSpaceReflections = r.wetness = r.rainOcclusion = r.motionBlur = r.lensFlare = high;
+  r.grassFade = high ? 7 : 3;
+  r.actorFade = r.itemFade = r.objectFade = high ? 15.0f : 10.0f;
+  return r;
+}
+
+std::string Narrow(const wchar_t* wide) { return std::string(wide, wide + std::wcslen(wide)); }
+
+// Section names are compared without regard to case, so Imagespace is ImageSpace.
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
 
 }  // namespace
 
@@ -90,64 +98,52 @@ std::string PrefsText(int lines) {
     text += l + "\r\n";
     ++written;
   };
-  auto narrow = [](const wchar_t* wide) { return std::string(wide, wide + std::wcslen(wide)); };
-  // The launcher's keys first, section by section, with a few of the game's around them.
-  const wchar_t* section = nullptr;
-  for (const auto& saved : kSaved) {
-    if (!section || std::wcscmp(section, saved.section) != 0) {
-      if (section) line("");
-      section = saved.section;
-      line("[" + narrow(section) + "]");
-    }
-    line(narrow(saved.key) + "=" + (saved.kind == Kind::Float ? "1.0000" : "0"));
-    line("s" + narrow(saved.key).substr(1) + "Extra=some game value");
+  // The keys the launcher touches, each with one of the game's beside it, grouped by
+  // section as the game writes them.
+  std::vector<std::pair<std::string, std::string>> sections;  // name, lines
+  auto add = [&](const wchar_t* section, const wchar_t* key, const char* value) {
+    std::size_t i = 0;
+    while (i < sections.size() && Lower(sections[i].first) != Lower(Narrow(section))) ++i;
+    if (i == sections.size()) sections.push_back({Narrow(section), ""});
+    sections[i].second += Narrow(key) + "=" + value + "\r\n";
+    sections[i].second += "s" + Narrow(key).substr(1) + "Extra=some game value\r\n";
+    written += 2;
+  };
+  for (const auto& k : kDisplayKeys) add(k.section, k.key, "0");
+  for (const LevelTable& table : AdvancedLevelTables)
+    for (std::size_t i = 0; i < table.keyCount; ++i)
+      add(table.keys[i].section, table.keys[i].key, "1.0000");
+  for (const FieldKey& k : AdvancedFieldKeys) add(k.section, k.key, "1.0000");
+  for (const auto& section : sections) {
+    line("[" + section.first + "]");
+    text += section.second;
+    line("");
   }
   // Then the rest of the game's settings, up to the wanted size.
+  const char* const filler[] = {"General", "Interface", "Controls", "Audio",
+                                "Particles", "SaveGame", "Water", "Weather"};
   for (int block = 0; written < lines; ++block) {
-    line("");
-    line("[" + narrow(kFillerSections[block % 8]) + (block >= 8 ? std::to_string(block) : "") +
-         "]");
+    line("[" + std::string(filler[block % 8]) + (block >= 8 ? std::to_string(block) : "") + "]");
     for (int k = 0; k < 20 && written < lines; ++k)
       line("fSetting" + std::to_string(k) + "=" + std::to_string(k * 37 % 1000) + ".5000");
+    line("");
   }
   return text;
 }
 
 void SaveOptions(int round) {
-  const double factor = round % 2 ? 2.0 : 1.0;
-  for (const auto& saved : kSaved) {
-    switch (saved.kind) {
-      case Kind::Int:
-        WriteIniInt(saved.section, saved.key, static_cast<std::int32_t>(saved.value * factor) + 1);
-        break;
-      case Kind::UInt:
-        WriteIniUInt(saved.section, saved.key, static_cast<std::uint32_t>(saved.value * factor) + 1);
-        break;
-      case Kind::Bool:
-        WriteIniBool(saved.section, saved.key, (round + static_cast<int>(saved.value)) % 2 != 0);
-        break;
-      case Kind::Float:
-        WriteIniFloat(saved.section, saved.key, static_cast<float>(saved.value * factor));
-        break;
-    }
-  }
+  SaveDisplayKeys(round);
+  AdvancedSettings = Choices(round);
+  WriteAdvancedSettings();
 }
 
 double ReadOptions() {
-  double sum = 0;
-  for (const auto& saved : kSaved) {
-    switch (saved.kind) {
-      case Kind::Int: sum += ReadIniInt(saved.section, saved.key); break;
-      case Kind::UInt: sum += static_cast<std::uint32_t>(ReadIniInt(saved.section, saved.key)); break;
-      case Kind::Bool: sum += ReadIniBool(saved.section, saved.key); break;
-      case Kind::Float: sum += ReadIniFloat(saved.section, saved.key); break;
-    }
-  }
-  // The dialog also reads a few keys it does not write.
-  sum += ReadIniString(L"Display", L"sAntiAliasing").size();
-  sum += ReadIniString(L"Display", L"sD3DDevice").size();
-  sum += ReadIniInt(L"Display", L"iShadowMapResolution");
-  sum += ReadIniFloat(L"Display", L"fShadowDistance");
-  sum += ReadIniBool(L"Launcher", L"bEnableFileSelection");
+  double sum = ReadDisplayKeys();
+  ReadAdvancedSettings();
+  const AdvancedSettingsRecord& r = AdvancedSettings;
+  sum += r.textureQuality + r.ambientOcclusion + r.lightingQuality + r.godraysQuality +
+         r.weaponDebris + r.depthOfField + r.grassFade + r.actorFade + r.itemFade +
+         r.objectFade + r.shadowQuality + r.shadowDistance + r.decalQuantity +
+         r.distantObjectDetail + r.objectDetailFade;
   return sum;
 }

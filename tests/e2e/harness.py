@@ -15,6 +15,11 @@ WINESERVER = next(p for p in ("/usr/lib/wine/wineserver64", "/usr/lib/wine/wines
                   if os.path.exists(p))
 INSTALL_KEY = r"HKLM\Software\Wow6432Node\Veldmoor Softworks\Quorvex4"
 INSTALL_WIN = "C:\\Games\\Quorvex4\\"
+# The adapter the d3d9 double reports unless a case says otherwise; the demo install's
+# preferences template records it, so that a start shows no detection messages.
+DEFAULT_ADAPTER = b"Quorvex Test Adapter"
+DETECT_CAPTION = "Detecting video hardware"
+UNRECOGNISED_CAPTION = "Unrecognised video card"
 BITMAPS = ROOT / "resources" / "bitmaps"
 PANEL_SIZE = (835, 400)
 # Button places in the panel (x, y, width, height), as the launcher puts them.
@@ -36,12 +41,23 @@ def wait_for(condition, timeout, what):
     raise Failure(f"timed out after {timeout}s waiting for {what}")
 
 
+def with_stored_device(ini, description):
+    """The INI bytes with sD3DDevice of [Display] recording this adapter, as the launcher
+    writes it."""
+    line = b'sD3DDevice="' + description + b'"\r\n'
+    head = b"[Display]\r\n"
+    if not ini.startswith(head):
+        raise Failure("the preferences template no longer starts with [Display]")
+    return head + line + ini[len(head):]
+
+
 class Wine:
     def __init__(self, build):
         self.build = Path(build).resolve()
         self.prefix = self.build.parent / "wineprefix"
+        # d3d9=n: the double in system32 (put_d3d9); d3d9=b gives Wine's own, d3d9= none.
         self.env = dict(os.environ, WINEPREFIX=str(self.prefix), WINEDEBUG="-all",
-                        WINEARCH="win64", WINEDLLOVERRIDES="mscoree,mshtml=")
+                        WINEARCH="win64", WINEDLLOVERRIDES="mscoree,mshtml=;d3d9=n")
         self.xvfb = None
         self.processes = []
         self.drive_c = self.prefix / "drive_c"
@@ -101,12 +117,19 @@ class Wine:
         shutil.rmtree(self.user_folder("Documents", "My Games"), ignore_errors=True)
         shutil.rmtree(self.local_game_folder(), ignore_errors=True)
 
-    def install_demo(self, register=True):
+    def install_demo(self, register=True, stored_device=DEFAULT_ADAPTER):
+        """The demo install; its preferences template records stored_device (None: the
+        shipped template, so a first start detects the hardware). The d3d9 double
+        reports DEFAULT_ADAPTER until put_d3d9 says otherwise."""
         target = self.unix(INSTALL_WIN)
         shutil.rmtree(target, ignore_errors=True)
         shutil.copytree(ROOT / "demo", target, ignore=shutil.ignore_patterns("README.md"))
         shutil.copy2(self.build / "Quorvex4Launcher.exe", target)
         shutil.copy2(self.build / "tests" / "doubles" / "Quorvex4.exe", target)
+        if stored_device is not None:
+            template = target / "Quorvex4" / "Quorvex4Prefs.ini"
+            template.write_bytes(with_stored_device(template.read_bytes(), stored_device))
+        self.put_d3d9()
         self.unregister()
         if register:
             self.reg("add", INSTALL_KEY, "/v", "Installed Path", "/t", "REG_SZ",
@@ -147,6 +170,21 @@ class Wine:
         """The Steam double beside the launcher; Q4_STEAM_LANGUAGE picks the language."""
         folder = self.build / "tests" / "doubles" / ("versioned" if versioned else "")
         shutil.copy2(folder / "steam_api64.dll", install)
+
+    def put_d3d9(self, description=DEFAULT_ADAPTER, extra=b"",
+                 modes=(b"1280 720 60", b"1600 900 60", b"1920 1080 60")):
+        """The d3d9 double in the prefix's system32, reporting this adapter (bytes);
+        extra: further lines of its settings file (see tests/doubles/d3d9.cpp)."""
+        system32 = self.drive_c / "windows" / "system32"
+        shutil.copy2(self.build / "tests" / "doubles" / "d3d9.dll", system32)
+        lines = [b"description=" + description, b"vendor=0x1234", b"anisotropy=16"]
+        lines += [b"mode=" + mode for mode in modes]
+        (system32 / "d3d9_adapter.txt").write_bytes(b"\r\n".join(lines) + b"\r\n" + extra)
+
+    def d3d9_env(self, which):
+        """Start environment for "double", "wine" (Wine's own d3d9) or "none"."""
+        order = {"double": "n", "wine": "b", "none": ""}[which]
+        return {"WINEDLLOVERRIDES": self.env["WINEDLLOVERRIDES"].replace("d3d9=n", f"d3d9={order}")}
 
     def put_dsound(self, install):
         """The DirectSound double beside the launcher; start with sound_env()."""

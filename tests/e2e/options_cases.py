@@ -4,12 +4,9 @@ import re
 import subprocess
 import time
 
-from harness import BUTTONS, ROOT, Failure, wait_for
+from harness import BUTTONS, DEFAULT_ADAPTER, ROOT, Failure, wait_for, with_stored_device
 
 CASES = {}
-# Cases that need the display keys to be written (their own change): run by name only,
-# and moved into CASES once that change is on main.
-PENDING = {}
 
 OK, CANCEL, WINDOWED, BORDERLESS, RESOLUTION, MEDIUM = 1022, 1023, 1015, 1153, 1008, 1034
 # Steam's language names and the string block each chooses; block 5 is never chosen.
@@ -19,11 +16,6 @@ LANGUAGES = {"english": 0, "french": 1, "italian": 2, "german": 3, "spanish": 4,
 
 def case(function):
     CASES[function.__name__] = function
-    return function
-
-
-def pending(function):
-    PENDING[function.__name__] = function
     return function
 
 
@@ -42,12 +34,14 @@ def options_button(panel):
 
 
 def start_with_prefs(wine, prefs, env=None):
-    """The demo install, the player's preferences INI holding these bytes, the panel."""
+    """The demo install, the player's preferences INI holding these bytes (and the
+    adapter), the panel."""
     wine.fresh_player()
     install = wine.install_demo()
     wine.put_steam(install)
     wine.my_games().mkdir(parents=True, exist_ok=True)
-    (wine.my_games() / "Quorvex4Prefs.ini").write_bytes(prefs)
+    # The adapter of the d3d9 double is the one recorded: no detection at the start.
+    (wine.my_games() / "Quorvex4Prefs.ini").write_bytes(with_stored_device(prefs, DEFAULT_ADAPTER))
     launcher = wine.start(install / "Quorvex4Launcher.exe", env=env)
     return install, launcher, wine.wait_panel()
 
@@ -183,7 +177,7 @@ def options_windowed_16x10_by_clicks_and_keys(wine):
     wine.expect_exit_zero(launcher)
 
 
-@pending
+@case
 def options_windowed_1280x720_is_written_on_ok(wine):
     _, launcher, panel = start_with_prefs(
         wine, b"[Display]\r\niSize W=1920\r\niSize H=1080\r\nbFull Screen=1\r\nbBorderless=0\r\n")
@@ -205,7 +199,7 @@ def options_windowed_1280x720_is_written_on_ok(wine):
     wine.expect_exit_zero(launcher)
 
 
-@pending
+@case
 def options_cancel_after_a_change_leaves_the_file(wine):
     prefs = b"[Display]\r\niSize W=1920\r\niSize H=1080\r\nbFull Screen=1\r\nbBorderless=0\r\n"
     _, launcher, panel = start_with_prefs(wine, prefs)
@@ -234,7 +228,7 @@ def answer_box(wine, caption, text=None):
              f"the message box {caption!r} to close")
 
 
-@pending
+@case
 def options_medium_writes_at_once_and_cancel_keeps_it(wine):
     _, launcher, panel = start_with_prefs(
         wine, b"[Display]\r\niSize W=1280\r\niSize H=720\r\nbFull Screen=0\r\n")
@@ -253,18 +247,22 @@ def options_medium_writes_at_once_and_cancel_keeps_it(wine):
     quit_launcher(wine, launcher)
 
 
-@pending
+@case
 def options_default_runs_the_detection(wine):
     _, launcher, panel = start_with_prefs(
         wine, b"[Display]\r\niSize W=1280\r\niSize H=720\r\nbFull Screen=0\r\n")
+    prefs = wine.my_games() / "Quorvex4Prefs.ini"
+    before = prefs.read_bytes()
     dialog = open_options(wine, panel)
     wine.click_control(dialog, 1037)
     texts = strings_of_block(0)
     answer_box(wine, texts[60], texts[61])
-    # Then the preset's own message, whichever tier the card gets.
-    box = wine.message_box(texts[23]) if any(
-        w["title"] == texts[23] for w in wine.windows_of()) else None
-    if box:
-        answer_box(wine, texts[23])
+    # Then the preset's message: the card recognised (a tier's message) or not.
+    captions = (texts[23], texts[65])
+    box = wait_for(lambda: next((w for w in wine.windows_of() if w["title"] in captions), None),
+                   30, "the preset's message")
+    answer_box(wine, box["title"])
+    if prefs.read_bytes() == before:
+        raise Failure("the detection's preset wrote nothing")
     close_with(wine, wine.wait_dialog(OK), CANCEL)
     quit_launcher(wine, launcher)

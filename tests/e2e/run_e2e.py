@@ -6,7 +6,8 @@ import shutil
 import sys
 import time
 
-from harness import BUTTONS, Failure, Wine, wait_for
+from harness import (BUTTONS, DEFAULT_ADAPTER, DETECT_CAPTION, UNRECOGNISED_CAPTION, Failure,
+                     Wine, wait_for, with_stored_device)
 
 # Normal and hover bitmaps of Play, Options, Support and Exit per image row.
 ROWS = {
@@ -337,7 +338,7 @@ def game_ini_of_another_language_is_replaced(wine):
                          b"[Mine]\r\niKeep=1\r\n")
     # The player's preferences are never replaced.
     prefs_ini = wine.my_games() / "Quorvex4Prefs.ini"
-    mine = b"[Display]\r\niSize W=2560\r\n"
+    mine = with_stored_device(b"[Display]\r\niSize W=2560\r\n", DEFAULT_ADAPTER)
     prefs_ini.write_bytes(mine)
     launcher = wine.start(install / "Quorvex4Launcher.exe")
     wait_for(lambda: same_bytes(game_ini, shipped), 60, "the default INI over the game INI")
@@ -346,8 +347,158 @@ def game_ini_of_another_language_is_replaced(wine):
         raise Failure(f"the player's preferences changed: {prefs_ini.read_bytes()!r}")
 
 
+DETECT_TEXT = "Quorvex 4 will now detect your video hardware and set the video options."
+UNRECOGNISED_TEXT = ("Your video hardware was not recognised. Video settings have been set to "
+                     "Low quality.")
+
+
+def ini_values(data):
+    """{(section, key): value} of INI bytes, sections and keys in lower case."""
+    values, section = {}, ""
+    for raw in data.decode("latin-1").splitlines():
+        line = raw.strip()
+        if line.startswith("[") and line.endswith("]"):
+            section = line[1:-1].lower()
+        elif "=" in line:
+            key, value = line.split("=", 1)
+            values[(section, key.strip().lower())] = value.strip()
+    return values
+
+
+def answer(wine, caption, text, shot):
+    """Waits for the launcher's message box, checks its text, clicks its OK button and
+    waits for it to close."""
+    box = wine.message_box(caption)
+    texts = [c["text"] for c in box["children"]]
+    if text not in texts:
+        raise Failure(f"the {caption!r} box says {texts}")
+    wine.screenshot(shot)
+    wine.click_child(box, "OK")
+    wait_for(lambda: not any(w["title"] == caption for w in wine.windows_of()), 20,
+             f"the {caption!r} box to close")
+
+
+def no_box_for(wine, seconds):
+    """The launcher shows no window but its panel for this long."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        others = [w["title"] for w in wine.windows_of() if w["title"] != "Quorvex 4"]
+        if others:
+            raise Failure(f"the launcher shows {others}")
+        time.sleep(0.5)
+
+
+def first_start_with(wine, description, extra=b""):
+    """A first start on the demo install with the double reporting this adapter: both
+    detection messages answered by clicks. Returns the preferences INI's bytes."""
+    wine.fresh_player()
+    install = wine.install_demo(stored_device=None)
+    wine.put_d3d9(description, extra)
+    launcher = wine.start(install / "Quorvex4Launcher.exe")
+    wine.wait_panel()
+    answer(wine, DETECT_CAPTION, DETECT_TEXT, "detect_hardware")
+    answer(wine, UNRECOGNISED_CAPTION, UNRECOGNISED_TEXT, "unrecognised_card")
+    quit_launcher(wine, launcher)
+    return install, (wine.my_games() / "Quorvex4Prefs.ini").read_bytes()
+
+
+def second_start_changes_nothing(wine, install, before):
+    launcher = wine.start(install / "Quorvex4Launcher.exe")
+    wine.wait_panel()
+    no_box_for(wine, 4)
+    quit_launcher(wine, launcher)
+    after = (wine.my_games() / "Quorvex4Prefs.ini").read_bytes()
+    if after != before:
+        raise Failure(f"the second start changed the preferences:\n{before!r}\n{after!r}")
+
+
+# Display keys a first start writes on the 1920x1080 screen besides what Low.ini gives.
+FIRST_START_DISPLAY = {("display", "iadapter"): "0", ("display", "isize w"): "1920",
+                       ("display", "isize h"): "1080", ("display", "ipresentinterval"): "1",
+                       ("display", "bfull screen"): "1", ("display", "bborderless"): "1",
+                       ("launcher", "ulastaspectratio"): "1"}
+
+
+def same_number(a, b):
+    try:
+        return float(a) == float(b)
+    except ValueError:
+        return a == b
+
+
+@case
+def first_start_detects_an_unknown_card_and_sets_low(wine):
+    install, prefs = first_start_with(wine, b"Quorvex Unknown Adapter 1")
+    got = ini_values(prefs)
+    if got.get(("display", "sd3ddevice")) != '"Quorvex Unknown Adapter 1"':
+        raise Failure(f"sD3DDevice is {got.get(('display', 'sd3ddevice'))!r}")
+    for key, value in FIRST_START_DISPLAY.items():
+        if got.get(key) != value:
+            raise Failure(f"{key} is {got.get(key)!r}, not {value!r}")
+    # Every key of Low.ini that the launcher carries reads back as Low gives it.
+    low = ini_values((install / "Low.ini").read_bytes())
+    wrong = {key: (value, got.get(key)) for key, value in low.items()
+             if key in got and not same_number(got[key], value)}
+    if wrong:
+        raise Failure(f"keys not as Low.ini has them (Low, preferences): {wrong}")
+    for key in (("display", "imaxanisotropy"), ("display", "santialiasing"),
+                ("blurshader", "buseblurshader"),
+                ("blurshaderhdr", "bdohighdynamicrange")):
+        if key in low and key not in got:
+            raise Failure(f"{key} of Low.ini did not reach the preferences")
+    second_start_changes_nothing(wine, install, prefs)
+
+
+@case
+def an_unusual_description_is_detected_once(wine):
+    # 8-bit bytes, blanks at both ends and more than the 259 characters a read gives back.
+    description = b"  Carte graphique \xe9\xe8 \x80\x99 " + b"x" * 300 + b"  "
+    install, prefs = first_start_with(wine, description)
+    if b'sD3DDevice="  Carte graphique \xe9\xe8 \x80\x99 xxx' not in prefs:
+        raise Failure(f"the stored device: {prefs!r}")
+    second_start_changes_nothing(wine, install, prefs)
+    # All 512 bytes of the runtime's record, no terminator among them.
+    install, prefs = first_start_with(wine, b"Filled", extra=b"fill=512\r\n")
+    if b'sD3DDevice="Filled' + b"F" * 506 + b'"\r\n' not in prefs:
+        raise Failure(f"the stored device: {prefs!r}")
+    second_start_changes_nothing(wine, install, prefs)
+
+
+@case
+def without_direct3d_the_panel_comes_and_nothing_is_detected(wine):
+    wine.fresh_player()
+    install = wine.install_demo(stored_device=None)
+    launcher = wine.start(install / "Quorvex4Launcher.exe", env=wine.d3d9_env("none"))
+    wine.wait_panel()
+    no_box_for(wine, 4)
+    wine.screenshot("without_direct3d")
+    quit_launcher(wine, launcher)
+    prefs = (wine.my_games() / "Quorvex4Prefs.ini").read_bytes()
+    if prefs != (install / "Quorvex4" / "Quorvex4Prefs.ini").read_bytes():
+        raise Failure(f"the preferences changed without Direct3D: {prefs!r}")
+
+
+@case
+def first_start_with_wines_own_direct3d(wine):
+    wine.fresh_player()
+    install = wine.install_demo(stored_device=None)
+    launcher = wine.start(install / "Quorvex4Launcher.exe", env=wine.d3d9_env("wine"))
+    wine.wait_panel()
+    answer(wine, DETECT_CAPTION, DETECT_TEXT, "detect_wine_d3d9")
+    # Whatever card Wine names, one message follows: a preset or the warning.
+    wait_for(lambda: any(w["title"] in (UNRECOGNISED_CAPTION, "Video settings")
+                         for w in wine.windows_of()), 30, "the preset message")
+    box = next(w for w in wine.windows_of() if w["title"] in (UNRECOGNISED_CAPTION,
+                                                              "Video settings"))
+    wine.click_child(box, "OK")
+    quit_launcher(wine, launcher)
+    got = ini_values((wine.my_games() / "Quorvex4Prefs.ini").read_bytes())
+    stored = got.get(("display", "sd3ddevice"), "")
+    if len(stored) < 3 or not (stored.startswith('"') and stored.endswith('"')):
+        raise Failure(f"sD3DDevice is {stored!r}")
+
 # The Options dialog's cases live beside these.
-from options_cases import CASES as OPTIONS_CASES, PENDING  # noqa: E402
+from options_cases import CASES as OPTIONS_CASES  # noqa: E402
 CASES.update(OPTIONS_CASES)
 
 
@@ -358,7 +509,7 @@ def main():
     build, name = sys.argv[1], sys.argv[2]
     try:
         with Wine(build) as wine:
-            (CASES.get(name) or PENDING[name])(wine)
+            CASES[name](wine)
     except Failure as failure:
         print(f"FAILED {name}: {failure}")
         return 1

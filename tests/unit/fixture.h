@@ -35,6 +35,8 @@ class LauncherTest : public ::testing::Test {
     Direct3DCreateEntry = nullptr;
     Direct3DObject = nullptr;
     DisplaySettings = {};
+    OptionsDialog = nullptr;
+    OptionsBusy = false;
     AdvancedSettings = {};
     AdvancedSheet = nullptr;
     AdvancedSheetOpen = false;

@@ -122,33 +122,6 @@ TEST_F(OptionsDialogTest, WhileBusyEveryMessageIsIgnored) {
   EXPECT_EQ(MainWindow, dialog);
 }
 
-// A destroy in the middle of the detection is not lost: the dialog is forgotten at once
-// and the rest of its end waits for the detection, which still uses Direct3D.
-TEST_F(OptionsDialogTest, ADestroyDuringTheDetectionEndsTheDialogAfterIt) {
-  Store({});
-  Open();
-  OptionsDialogOpen = true;
-  AdvancedSheetOpen = true;
-  OptionsBusy = true;  // as the Default button's detection has it
-  platform::DestroyWindowNow(dialog);
-  EXPECT_FALSE(OptionsDialogLive);
-  EXPECT_EQ(MainWindow, panel);
-  EXPECT_EQ(host::Direct3DObjectsLive(), 1);  // the detection still needs it
-  EXPECT_TRUE(OptionsDialogOpen);
-  OptionsBusy = false;
-  EXPECT_TRUE(OptionsDestroyedWhileBusy);
-}
-
-TEST_F(OptionsDialogTest, DefaultRunsTheDetectionWithTheDialogBusyAndLeavesItUsable) {
-  Store({});
-  Open();
-  Click(kDefaultButtonId);
-  EXPECT_FALSE(OptionsBusy);
-  EXPECT_TRUE(DialogAlive());
-  Click(kCancelId);
-  EXPECT_FALSE(DialogAlive());
-}
-
 TEST_F(OptionsDialogTest, CommandsOutsideTheDialogsControlsAndAltF4DoNothing) {
   Store({});
   Open();

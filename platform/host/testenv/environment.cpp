@@ -46,4 +46,18 @@ void SetSteamLanguage(const std::optional<std::string>& language) {
 
 void ClickButton(platform::WindowHandle button) { host::ClickControl(button); }
 
+void UseMachineGraphics() {
+  host::ScriptedAdapter adapter;
+  adapter.description = "Stand-in Graphics Adapter";
+  adapter.vendorId = 0x10DE;
+  adapter.modes = {{1280, 720, 60, platform::kFormatX8R8G8B8},
+                   {1280, 720, 75, platform::kFormatX8R8G8B8},
+                   {1920, 1080, 60, platform::kFormatX8R8G8B8}};
+  adapter.maxAnisotropy = 16;
+  host::SetDirect3D(host::Direct3DRuntime::Works, adapter);
+  host::SetDisplayDevices({{L"Stand-in Graphics Adapter", platform::kDisplayDevicePrimary | 1,
+                            L"PCI\\VEN_10DE&DEV_13C2&SUBSYS_00000000&REV_A1"},
+                           {L"Stand-in Graphics Adapter", 0, L"PCI\\VEN_10DE&DEV_13C2"}});
+}
+
 }  // namespace testenv

@@ -81,4 +81,6 @@ void ClickButton(platform::WindowHandle button) {
   SendMessageW(static_cast<HWND>(button), BM_CLICK, 0, 0);
 }
 
+void UseMachineGraphics() {}
+
 }  // namespace testenv

@@ -1,7 +1,5 @@
-// The Options dialog with the real display settings record, the adapter's modes, the
-// presets, the detection and the advanced sheet. These need the display keys,
-// EnumerateDisplayModes, ApplyPreset, DetectHardwareDefaults and OpenAdvancedSheet of
-// their own changes: move this file into tests/unit/ once those are on main.
+// The Options dialog with the display keys, the adapter's modes, the presets, the
+// detection and the advanced sheet.
 #include <cstring>
 
 #include "display/presets.h"
@@ -105,18 +103,65 @@ TEST_F(OptionsKeys, MediumWritesAtOnceAndCancelKeepsIt) {
   EXPECT_EQ(Prefs(CurrentIniPath), afterMedium);
 }
 
-TEST_F(OptionsKeys, DefaultRunsTheDetectionWithItsMessagesOwnedByTheDialog) {
-  RegisterInstall();
-  for (const char* preset : {"Low", "Medium", "High", "Ultra"})
-    host::WriteFile(L"C:\\Games\\Q4\\" + std::wstring(preset, preset + std::strlen(preset)) + L".ini",
-                    "[Display]\r\niMaxAnisotropy=4\r\n");
-  Store({1280, 720, false});
-  Open();
+class DefaultButton : public OptionsKeys {
+ protected:
+  void SetUp() override {
+    OptionsKeys::SetUp();
+    RegisterInstall();
+    for (const wchar_t* preset : {L"Low", L"Medium", L"High", L"Ultra"})
+      host::WriteFile(L"C:\\Games\\Q4\\" + std::wstring(preset) + L".ini",
+                      "[Display]\r\niMaxAnisotropy=4\r\n");
+    Store({1280, 720, false});
+    Open();
+    OptionsDialogOpen = true;  // as the panel sets it
+  }
+};
+
+TEST_F(DefaultButton, RunsTheDetectionWithItsMessagesOwnedByTheDialog) {
   Click(kDefaultButtonId);
   EXPECT_FALSE(OptionsBusy);
   ASSERT_FALSE(host::ShownMessages().empty());
   EXPECT_EQ(host::ShownMessages().front().caption, TextOf(0, 60));
   EXPECT_EQ(host::ShownMessages().front().owner, dialog);
+  EXPECT_TRUE(Holds(Prefs(CurrentIniPath), "iMaxAnisotropy=4"));
+  EXPECT_TRUE(DialogAlive());
+}
+
+// The detection lets one waiting message through after its first box: the dialog
+// ignores it then, even a Cancel.
+TEST_F(DefaultButton, TheDialogIgnoresWhatArrivesDuringTheDetection) {
+  ASSERT_TRUE(platform::PostWindowMessage(dialog, platform::kMessageCommand,
+                                          platform::PackCommand(kOptionsCancelId, 0), 0));
+  Click(kDefaultButtonId);
+  EXPECT_TRUE(DialogAlive());
+  EXPECT_EQ(MainWindow, dialog);
+  EXPECT_TRUE(OptionsDialogOpen);
+}
+
+// Something destroys the dialog while the detection runs: the detection finishes with
+// Direct3D, then the end follows, once.
+std::intptr_t DestroysTheOptionsDialog(platform::WindowHandle, unsigned message, std::uintptr_t,
+                                       std::intptr_t) {
+  if (message == platform::kMessageUser) platform::DestroyWindowNow(OptionsDialog);
+  return 0;
+}
+
+TEST_F(DefaultButton, ADestroyDuringTheDetectionEndsTheDialogAfterIt) {
+  const platform::WindowHandle other =
+      platform::CreateModelessDialog(nullptr, 9, nullptr, DestroysTheOptionsDialog);
+  ASSERT_TRUE(platform::PostWindowMessage(other, platform::kMessageUser, 0, 0));
+  AdvancedSheetOpen = true;
+  Click(kDefaultButtonId);
+  EXPECT_FALSE(DialogAlive());
+  EXPECT_FALSE(OptionsBusy);
+  EXPECT_FALSE(OptionsDestroyedWhileBusy);
+  EXPECT_FALSE(OptionsDialogOpen);
+  EXPECT_FALSE(AdvancedSheetOpen);
+  EXPECT_EQ(MainWindow, panel);
+  EXPECT_EQ(host::Direct3DLibrariesLoaded(), 0);
+  EXPECT_EQ(host::Direct3DObjectsLive(), 0);
+  // The preset was still applied, into the preferences INI.
+  EXPECT_TRUE(Holds(Prefs(CurrentIniPath), "iMaxAnisotropy=4"));
 }
 
 // Each preset button applies its tier: the preferences INI takes that file's value.
@@ -140,16 +185,6 @@ TEST_F(OptionsKeys, EveryPresetButtonAppliesItsOwnFile) {
     EXPECT_TRUE(Holds(Prefs(CurrentIniPath), "iMaxAnisotropy=" + std::to_string(level)));
     level *= 2;
   }
-}
-
-// Needs the advanced sheet of its own change.
-TEST_F(OptionsKeys, AdvancedPressedTwiceOpensThenClosesTheSheet) {
-  Store({1280, 720, false});
-  Open();
-  Click(kAdvancedButtonId);
-  EXPECT_TRUE(AdvancedSheetOpen);
-  Click(kAdvancedButtonId);
-  EXPECT_FALSE(AdvancedSheetOpen);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// Display devices as the test lists them.
+#include "platform/display_devices.h"
+
+#include "platform/host/state.h"
+
+namespace platform {
+
+bool EnumDisplayDevice(std::uint32_t index, DisplayDevice& device) {
+  using host::detail::S;
+  device = {};
+  ++S().displayDeviceQueries;
+  if (index >= S().displayDevices.size()) return false;
+  device = S().displayDevices[index];
+  return true;
+}
+
+}  // namespace platform
+
+namespace host {
+void SetDisplayDevices(const std::vector<platform::DisplayDevice>& devices) {
+  detail::S().displayDevices = devices;
+}
+int DisplayDeviceQueries() { return detail::S().displayDeviceQueries; }
+}  // namespace host

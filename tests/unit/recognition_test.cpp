@@ -1,0 +1,179 @@
+#include "display/recognition.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+#include "platform/windows_ui.h"
+#include "tests/unit/fixture.h"
+
+namespace {
+
+TEST(MatchGraphicsCard, FirstMatchingRowWinsKnownCardsBeforeFamilies) {
+  struct Case {
+    const wchar_t* name;
+    const wchar_t* deviceId;
+    PresetTier tier;
+  } cases[] = {
+      {L"NVIDIA GeForce GTX 980 Ti", L"17C8", 5},      // not row 2's name; "GTX 980"
+      {L"NVIDIA GeForce GTX 1080", L"1B80", 50},
+      {L"NVIDIA GeForce GTX 750 Ti", L"1380", 50},
+      {L"AMD Radeon HD 7900 Series", L"6798", 3},     // known id before "Radeon HD 7900"
+      {L"AMD Radeon HD 7900 Series", L"679A", 2},
+      {L"Intel(R) HD Graphics 4600", L"0412", 1},
+      {L"Intel HD Graphics", L"0000", 1},
+      {L"intel hd graphics", L"0412", 50},            // case counts
+      {L"Some Card", L"1401", 5},
+      {L"Some Card", L"1401 ", 50},                   // the whole id must be equal
+      {L"NVIDIA GeForce GTX TITAN X", L"0000", 5},
+      {L"NVIDIA GeForce GTX 660", L"17C2", 5},        // row 1 by its id
+      {L"AMD Radeon R9 Fury X", L"7300", 5},
+      {L"AMD Radeon R9 200 and R7 300", L"0000", 5},  // two texts: the earlier row
+      {L"AMD Radeon R7 300 Series", L"0000", 3},
+      {L"AMD Radeon R7 200 Series", L"0000", 2},
+      {L"NVIDIA GeForce GT 620", L"0000", 2},
+      {L"NVIDIA GeForce GTX 860M", L"0000", 3},
+      {L"", L"", 50},
+      {L"", L"6810", 5},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchGraphicsCard(c.name, c.deviceId), c.tier) << std::string(
+        std::wstring(c.name).begin(), std::wstring(c.name).end());
+}
+
+class Recognition : public LauncherTest {
+ protected:
+  void SetUp() override {
+    LauncherTest::SetUp();
+    host::SetStringResource(10060, L"Detecting");
+    host::SetStringResource(10061, L"Will detect");
+    MainWindow = platform::CreateModelessDialog(nullptr, 9, nullptr, Handler);
+    Dispatched = 0;
+  }
+  static std::intptr_t Handler(platform::WindowHandle, unsigned message, std::uintptr_t,
+                               std::intptr_t) {
+    if (message == platform::kMessageUser) ++Dispatched;
+    return 0;
+  }
+  static int Dispatched;
+  static platform::DisplayDevice Device(const wchar_t* name, std::uint32_t flags,
+                                        const wchar_t* id) {
+    return {name, flags, id};
+  }
+};
+int Recognition::Dispatched = 0;
+
+TEST_F(Recognition, AsksFirstWithTheInformationIconOwnedByTheMainWindow) {
+  host::SetDisplayDevices({Device(L"NVIDIA GeForce GTX 970", 4, L"PCI\\VEN_10DE&DEV_13C2&SUBSYS")});
+  EXPECT_EQ(RecognizeGraphicsCard(), 5);
+  ASSERT_EQ(host::ShownMessages().size(), 1u);
+  const auto& shown = host::ShownMessages()[0];
+  EXPECT_EQ(shown.owner, MainWindow);
+  EXPECT_EQ(shown.caption, L"Detecting");
+  EXPECT_EQ(shown.text, L"Will detect");
+  EXPECT_EQ(shown.flags, platform::kMessageBoxOk | platform::kMessageBoxIconInformation);
+}
+
+TEST_F(Recognition, TakesThePrimaryDeviceAndTheFourDigitsAtPosition17) {
+  struct Case {
+    const char* name;
+    std::vector<platform::DisplayDevice> devices;
+    PresetTier tier;
+  } cases[] = {
+      {"the primary device, not the first",
+       {Device(L"Intel HD Graphics", 1, L"PCI\\VEN_8086&DEV_0412"),
+        Device(L"Unknown", 1 | 4, L"PCI\\VEN_1002&DEV_6798&SUBSYS_0001&REV_00")},
+       3},
+      {"no primary device: the first",
+       {Device(L"Intel HD Graphics", 1, L"PCI\\VEN_8086&DEV_0412"),
+        Device(L"GTX 980", 0, L"")},
+       1},
+      {"no device at all: unrecognised", {}, 50},
+      {"an id of 21 characters", {Device(L"X", 4, L"PCI\\VEN_10DE&DEV_1401")}, 5},
+      {"an id of 17 characters has no digits", {Device(L"X", 4, L"PCI\\VEN_10DE&DEV_")}, 50},
+      {"an id of 18 characters", {Device(L"X", 4, L"PCI\\VEN_10DE&DEV_1")}, 50},
+      {"an id of 16 characters", {Device(L"X", 4, L"PCI\\VEN_10DE&DEV")}, 50},
+      {"no id", {Device(L"X", 4, L"")}, 50},
+      {"a name without the family text", {Device(L"Card", 4, L"ROOT\\BASICDISPLAY\\0000")}, 50},
+  };
+  for (const Case& c : cases) {
+    host::SetDisplayDevices(c.devices);
+    EXPECT_EQ(RecognizeGraphicsCard(), c.tier) << c.name;
+  }
+}
+
+TEST_F(Recognition, APendingQuitRequestAbandonsAndStaysQueued) {
+  host::SetDisplayDevices({Device(L"GTX 980", 4, L"")});
+  platform::PostQuit(0);
+  EXPECT_EQ(RecognizeGraphicsCard(), 0);
+  EXPECT_EQ(host::DisplayDeviceQueries(), 0);
+  EXPECT_EQ(platform::PeekPendingMessage(), platform::PendingMessage::Quit);
+  platform::QueuedMessage message;
+  EXPECT_FALSE(platform::FetchMessage(message));
+}
+
+TEST_F(Recognition, DispatchesOneWaitingMessageAtMost) {
+  host::SetDisplayDevices({Device(L"GTX 980", 4, L"")});
+  platform::PostWindowMessage(MainWindow, platform::kMessageUser, 0, 0);
+  platform::PostWindowMessage(MainWindow, platform::kMessageUser, 0, 0);
+  EXPECT_EQ(RecognizeGraphicsCard(), 5);
+  EXPECT_EQ(Dispatched, 1);
+  EXPECT_EQ(platform::PeekPendingMessage(), platform::PendingMessage::Other);
+}
+
+TEST_F(Recognition, AQuitBehindAWaitingMessageDoesNotAbandon) {
+  host::SetDisplayDevices({Device(L"GTX 980", 4, L"")});
+  platform::PostWindowMessage(MainWindow, platform::kMessageUser, 0, 0);
+  platform::PostQuit(0);
+  EXPECT_EQ(RecognizeGraphicsCard(), 5);
+  EXPECT_EQ(Dispatched, 1);
+}
+
+class Detection : public Recognition {
+ protected:
+  void SetUp() override {
+    Recognition::SetUp();
+    // Low.ini missing: nothing is applied, so only the size rule shows.
+    RegisterInstall();
+    host::SetDisplayDevices({Device(L"Card", 4, L"")});
+  }
+};
+
+TEST_F(Detection, ChoosesTheSizeFromTheDesktop) {
+  struct Case {
+    int desktopWidth, desktopHeight;
+    std::int32_t width, height;
+    bool fullScreen;
+    AspectClass aspect;
+  } cases[] = {
+      {2560, 1440, 1920, 1080, true, Aspect16x9},
+      {2560, 1600, 1920, 1200, true, Aspect16x10},
+      {1920, 1080, 1920, 1080, true, Aspect16x9},
+      {1280, 1024, 1280, 720, false, AspectOther},
+      {1680, 1050, 1680, 1050, true, Aspect16x10},
+      {1366, 768, 1366, 768, true, Aspect16x9},
+      {2560, 1080, 1920, 1200, false, AspectOther},
+      {1024, 768, 1024, 576, false, AspectOther},
+  };
+  for (const Case& c : cases) {
+    DisplaySettings = {};
+    DisplaySettings.borderless = true;
+    host::SetDesktopSize(c.desktopWidth, c.desktopHeight);
+    DetectHardwareDefaults();
+    const std::string name = std::to_string(c.desktopWidth) + "x" + std::to_string(c.desktopHeight);
+    EXPECT_EQ(DisplaySettings.width, c.width) << name;
+    EXPECT_EQ(DisplaySettings.height, c.height) << name;
+    EXPECT_EQ(DisplaySettings.fullScreen, c.fullScreen) << name;
+    EXPECT_EQ(DisplaySettings.aspect, c.aspect) << name;
+    EXPECT_TRUE(DisplaySettings.borderless) << name << ": only the size and window mode change";
+  }
+}
+
+TEST_F(Detection, WindowedStaysWindowed) {
+  DisplaySettings.fullScreen = false;
+  host::SetDesktopSize(1920, 1080);
+  DetectHardwareDefaults();
+  EXPECT_FALSE(DisplaySettings.fullScreen);
+}
+
+}  // namespace
