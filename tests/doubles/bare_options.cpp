@@ -1,15 +1,19 @@
 // bare_options LAUNCHER: the floor for the Options dialog's timings. A plain window
 // (title "Bare panel", at the screen's top-left corner); a click on it creates dialog
 // template 109 from the launcher's resources, titled as the launcher titles it, with a
-// handler that does nothing but end it on OK or Cancel.
+// handler that only ends it on OK or Cancel; OK first writes one key (iSize W=1280 of
+// Display) into the INI file the environment variable Q4_BARE_INI names.
 #include <windows.h>
 
 namespace {
 HMODULE launcher = nullptr;
 
 INT_PTR CALLBACK Bare(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_COMMAND && (LOWORD(wParam) == 1022 || LOWORD(wParam) == 1023))
-    DestroyWindow(dialog);
+  if (message != WM_COMMAND || (LOWORD(wParam) != 1022 && LOWORD(wParam) != 1023)) return FALSE;
+  wchar_t ini[MAX_PATH] = {};
+  if (LOWORD(wParam) == 1022 && GetEnvironmentVariableW(L"Q4_BARE_INI", ini, MAX_PATH))
+    WritePrivateProfileStringW(L"Display", L"iSize W", L"1280", ini);
+  DestroyWindow(dialog);
   return FALSE;
 }
 

@@ -203,6 +203,8 @@ def options_windowed_1280x720_is_written_on_ok(wine):
 def options_cancel_after_a_change_leaves_the_file(wine):
     prefs = b"[Display]\r\niSize W=1920\r\niSize H=1080\r\nbFull Screen=1\r\nbBorderless=0\r\n"
     _, launcher, panel = start_with_prefs(wine, prefs)
+    # As the start left it: the stored adapter is written at every start.
+    prefs = (wine.my_games() / "Quorvex4Prefs.ini").read_bytes()
     dialog = open_options(wine, panel)
     wine.click_control(dialog, WINDOWED)
     wait_for(lambda: (lambda d: d and d["controls"][WINDOWED]["checked"])(wine.dialog(OK)), 20,
