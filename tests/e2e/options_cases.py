@@ -87,30 +87,9 @@ def crop(wine, shot, rect, name):
     return target
 
 
-SUBSTITUTES = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
-
-
-def cjk_family():
-    """A Chinese and Japanese font family of the machine, if it has one."""
-    listed = subprocess.run(["fc-list", ":lang=ja", "family"], capture_output=True, text=True,
-                            timeout=30).stdout.splitlines()
-    return next((line.split(",")[0] for line in listed if line.strip()), None)
-
-
 def language_case(language, block):
     def run(wine):
-        # Wine's stand-in for the dialog font has no Chinese or Japanese letters; as on
-        # a Windows of those languages the dialog font becomes one that has them. The
-        # checks read the texts themselves, so only the screenshot depends on the font.
-        family = block in (9, 10) and cjk_family()
-        if family:
-            wine.reg("add", SUBSTITUTES, "/v", "MS Shell Dlg", "/t", "REG_SZ", "/d", family, "/f")
-        try:
-            check_language(wine, language, block)
-        finally:
-            if family:
-                wine.reg("add", SUBSTITUTES, "/v", "MS Shell Dlg", "/t", "REG_SZ", "/d",
-                         "Tahoma", "/f")
+        check_language(wine, language, block)
     run.__name__ = f"options_dialog_in_{language}"
     return run
 

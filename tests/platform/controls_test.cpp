@@ -52,13 +52,14 @@ TEST_F(Controls, EveryKindOfTheTemplateIsThereWithItsText) {
     ASSERT_NE(platform::DialogItem(dialog, id), nullptr);
     EXPECT_EQ(platform::TextOf(platform::DialogItem(dialog, id)), text);
   }
-  // Dialog units of "MS Shell Dlg" 8.
-  platform::Rect r;
+  // Where the dialog's own font puts the template's box.
+  platform::Rect r, wanted;
   ASSERT_TRUE(platform::WindowRect(platform::DialogItem(dialog, kCheck), r));
-  EXPECT_EQ(r.left, 15);
-  EXPECT_EQ(r.top, 135);
-  EXPECT_EQ(r.right, 135);
-  EXPECT_EQ(r.bottom, 150);
+  ASSERT_TRUE(platform::DialogUnitsToPixels(dialog, 10, 90, 80, 10, wanted));
+  EXPECT_EQ(r.left, wanted.left);
+  EXPECT_EQ(r.top, wanted.top);
+  EXPECT_EQ(r.right, wanted.right);
+  EXPECT_EQ(r.bottom, wanted.bottom);
 }
 
 TEST_F(Controls, EmptyingAListDropsItsEntriesAndSelection) {
