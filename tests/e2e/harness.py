@@ -239,8 +239,11 @@ class Wine:
         a dict of rect, title, controls (id: rect, checked, enabled, selected, text) and
         entries (id: the list's texts); None when there is none."""
         exe = self.build / "tests" / "doubles" / "dialog_controls.exe"
-        result = subprocess.run([WINE, str(exe), exe_name, str(control_id)], env=self.env,
-                                capture_output=True, timeout=60)
+        try:
+            result = subprocess.run([WINE, str(exe), exe_name, str(control_id)], env=self.env,
+                                    capture_output=True, timeout=20)
+        except subprocess.TimeoutExpired:
+            return None  # the program did not answer in time: asked again by the waits
         if result.returncode != 0:
             return None
         found = {"controls": {}, "entries": {}}

@@ -70,8 +70,16 @@ def chosen(dialog, list_id):
 
 
 def close_with(wine, dialog, button):
-    wine.click_control(dialog, button)
-    wait_for(lambda: wine.dialog(OK) is None, 20, "the Options dialog to close")
+    # As for the opening, a click the dialog did not take is repeated; once it has
+    # closed, the point lies on the panel's background, where a click only drags.
+    for attempt in range(3):
+        wine.move_mouse(dialog["rect"][0] + 5, dialog["rect"][1] + 5)
+        wine.click_control(dialog, button)
+        try:
+            return wait_for(lambda: wine.dialog(OK) is None, 15, "the Options dialog to close")
+        except Failure:
+            if attempt == 2:
+                raise
 
 
 def quit_launcher(wine, launcher):
