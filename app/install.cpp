@@ -29,7 +29,7 @@ std::wstring InstallRegistryKey() {
   return L"Software\\Wow6432Node\\Veldmoor Softworks\\" + GameRegistryName;
 }
 
-bool IsInstallRegistered() {
+bool InstallRegistrationExists() {
   platform::KeyHandle key = nullptr;
   bool registered = false;
   if (platform::RegistryOpen(InstallRegistryKey(), platform::kKeyQueryValue, &key) == 0 ||
@@ -38,8 +38,13 @@ bool IsInstallRegistered() {
     registered = platform::RegistryValueExists(key, kInstalledPathValue) == 0;
     platform::RegistryClose(key);
   }
-  if (!registered) RepairInstallRegistration();
   return registered;
+}
+
+bool IsInstallRegistered() {
+  if (InstallRegistrationExists()) return true;
+  RepairInstallRegistration();
+  return false;
 }
 
 std::wstring GetInstallPath() {

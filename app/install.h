@@ -5,6 +5,8 @@
 #include "platform/types.h"
 
 std::wstring InstallRegistryKey();
+// Whether the key and its "Installed Path" value are there; repairs nothing.
+bool InstallRegistrationExists();
 // Runs the repair before it reports a missing registration.
 bool IsInstallRegistered();
 // Ends with a separator when read from the registry; ".\" when nothing can be read.

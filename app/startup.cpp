@@ -37,12 +37,15 @@ std::int64_t ReadFileVersion(const std::wstring& path) {
                                    leastSignificant);
 }
 
-void HandOverToNewerLauncher() {
-  if (!IsInstallRegistered()) return;
+void HandOverToNewerLauncher(bool uninstallSwitch) {
+  // An uninstall without a registration has nothing to remove: no repair for it.
+  if (uninstallSwitch ? !InstallRegistrationExists() : !IsInstallRegistered()) return;
   const std::int64_t local = ReadFileVersion(LauncherFileName);
   const std::wstring installed = GetInstallPath() + LauncherFileName;
   if (local < ReadFileVersion(installed)) {
-    platform::ShellStart(nullptr, nullptr, installed, nullptr, nullptr, platform::kShowNormal);
+    // The newer launcher does the uninstall; any other start it gets without parameters.
+    platform::ShellStart(nullptr, nullptr, installed, uninstallSwitch ? L"-uninstall" : nullptr,
+                         nullptr, platform::kShowNormal);
     platform::EndProcess(0);
   }
 }
@@ -62,9 +65,10 @@ int LauncherMain(platform::ModuleHandle module, const char* commandTail, int sho
   GameExecutableName = L"Quorvex4";
   GameDisplayName = L"Quorvex 4";
 
-  HandOverToNewerLauncher();
+  const bool uninstallSwitch = IsUninstallSwitch(commandTail);
+  HandOverToNewerLauncher(uninstallSwitch);
 
-  if (IsUninstallSwitch(commandTail)) {
+  if (uninstallSwitch) {
     RunUninstallMode();
     return 0;
   }

@@ -18,7 +18,8 @@ extern platform::WindowHandle MainWindow;
 int LauncherMain(platform::ModuleHandle module, const char* commandTail, int showMode);
 
 bool IsUninstallSwitch(const char* commandTail);
-void HandOverToNewerLauncher();
+// The uninstall switch repairs no registration and is passed on to the newer launcher.
+void HandOverToNewerLauncher(bool uninstallSwitch);
 std::int64_t ReadFileVersion(const std::wstring& path);
 // True when another instance runs; the message has been shown then.
 bool CheckSingleInstance();

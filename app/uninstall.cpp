@@ -29,7 +29,9 @@ bool HasAdministratorRights() {
 }  // namespace
 
 void RunUninstallMode() {
-  if (!IsInstallRegistered()) return;
+  // Nothing to remove. A repair here would write the registration back and restart
+  // the launcher into its panel.
+  if (!InstallRegistrationExists()) return;
   if (DeleteInstallKey() == 0) return;
   if (HasAdministratorRights()) return;
 

@@ -65,6 +65,10 @@ std::intptr_t DefaultWindowHandling(WindowHandle window, unsigned message, std::
 
 // Top-level windows in screen coordinates, children in their parent's client area.
 bool WindowRect(WindowHandle window, Rect& rect);
+// A box of the dialog's template (origin and size in dialog units) in the dialog's
+// pixels, where the dialog's font puts a control with that box. False for a window
+// that is no dialog.
+bool DialogUnitsToPixels(WindowHandle dialog, int x, int y, int width, int height, Rect& pixels);
 bool DesktopRect(Rect& rect);
 // The primary screen's size in pixels (screen metrics 0 and 1), read at each call.
 int PrimaryScreenWidth();

@@ -29,11 +29,11 @@ bool SameLanguageAsDefault() {
   return shipped == players;
 }
 
-// A copy of an install file may carry its read-only flag; the game and the launcher
-// write these files. Only a file the copy made is touched: a player's read-only file
-// that refused the copy keeps its flag.
-void MakeFreshCopyWritable(bool copied, std::uint32_t attributes, const std::wstring& path) {
-  if (copied && (attributes & platform::kAttributeReadOnly))
+// A copy of an install file may carry its read-only flag, and the game and the launcher
+// write these files. A read-only game INI that refused the copy loses its flag too, so
+// that the next start can replace it.
+void MakeWritable(std::uint32_t attributes, const std::wstring& path) {
+  if (attributes & platform::kAttributeReadOnly)
     platform::SetAttributes(path, platform::kAttributeNormal);
 }
 
@@ -52,16 +52,17 @@ void BootstrapIniFiles() {
       platform::EndProcess(0);
     }
     // Every setting the player had in the game INI goes with it.
-    const bool copied = platform::CopyFileOver(DefaultIniPath(), CurrentIniPath);
+    platform::CopyFileOver(DefaultIniPath(), CurrentIniPath);
     const std::uint32_t attributes = platform::GetAttributes(CurrentIniPath);
     // No game INI at all (no game folder, say): this run stays on the game INI.
     if (attributes == platform::kInvalidAttributes) return;
-    MakeFreshCopyWritable(copied, attributes, CurrentIniPath);
+    MakeWritable(attributes, CurrentIniPath);
   }
 
   // A player's preferences INI is never replaced, only a missing one created.
   CurrentIniPath = PrefsIniPath();
   if (platform::PathExists(CurrentIniPath) || !platform::PathExists(PrefsTemplatePath())) return;
-  const bool copied = platform::CopyFileOver(PrefsTemplatePath(), CurrentIniPath);
-  MakeFreshCopyWritable(copied, platform::GetAttributes(CurrentIniPath), CurrentIniPath);
+  platform::CopyFileOver(PrefsTemplatePath(), CurrentIniPath);
+  const std::uint32_t attributes = platform::GetAttributes(CurrentIniPath);
+  if (attributes != platform::kInvalidAttributes) MakeWritable(attributes, CurrentIniPath);
 }

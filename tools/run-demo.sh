@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the launcher, installs the demo game into the scratch
 # Wine prefix, registers it, and starts the launcher from there. Without a display it
-# runs on a virtual one, saves a screenshot to build/screenshots/demo.png and ends.
+# runs on a virtual one, waits for the panel, saves a screenshot to
+# build/screenshots/demo.png and ends; it fails when no panel shows.
 set -eu
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -24,9 +25,23 @@ if [ -n "$had_display" ]; then
 fi
 "$WINE" Quorvex4Launcher.exe "$@" &
 launcher=$!
-sleep "${DEMO_SECONDS:-8}"
+shown=no
+for _ in $(seq 1 300); do
+  if xwininfo -root -tree 2>/dev/null | grep -q '"Quorvex 4": ("quorvex4launcher.exe"'; then
+    shown=yes
+    break
+  fi
+  kill -0 "$launcher" 2>/dev/null || break
+  sleep 0.2
+done
+# A moment for the buttons to paint after the panel appears.
+[ "$shown" = yes ] && sleep "${DEMO_SECONDS:-2}"
 mkdir -p "$LAUNCHER_ROOT/build/screenshots"
 import -window root "$LAUNCHER_ROOT/build/screenshots/demo.png"
 echo "screenshot: build/screenshots/demo.png"
 kill "$launcher" 2>/dev/null || true
 wait "$launcher" 2>/dev/null || true
+if [ "$shown" != yes ]; then
+  echo "run-demo: the launcher showed no panel (see the screenshot)" >&2
+  exit 1
+fi

@@ -1,16 +1,59 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on a Debian machine, only what is missing.
+# Installs what the build, the tests and the launcher's dialogs need on a Debian
+# machine, only what is missing. Runs as root or through sudo; apt's output goes to
+# build/setup.log and is shown only when apt fails.
 set -eu
+cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
-  g++-mingw-w64-x86-64-posix wine64 xvfb xdotool x11-utils imagemagick python3)
+  g++-mingw-w64-x86-64-posix wine64 xvfb xdotool x11-utils imagemagick python3
+  # Wine's own fonts, so that dialogs measure as on Windows, and a font with Chinese
+  # and Japanese glyphs for Wine to fall back to.
+  fonts-wine fonts-wqy-microhei)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+say() { echo "setup: $*" >&2; }
+if ! command -v apt-get >/dev/null 2>&1; then
+  say "these packages are missing: ${missing[*]}"
+  say "apt-get is not here: this set-up is for Debian. Install them with the system's package manager, then run the command again."
+  exit 1
 fi
+as_root=(env DEBIAN_FRONTEND=noninteractive)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    say "these packages are missing: ${missing[*]}"
+    say "not root and no sudo here. As root, run"
+    say "  apt-get update && apt-get install ${missing[*]}"
+    say "(or install sudo), then run the command again."
+    exit 1
+  fi
+  as_root=(sudo DEBIAN_FRONTEND=noninteractive)
+fi
+
+mkdir -p build
+log=build/setup.log
+: >"$log"
+# Another apt may hold the lock for a while (an unattended upgrade, another set-up).
+apt_get() {
+  local attempt
+  for attempt in $(seq 1 60); do
+    if "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=60 -q -y "$@" >>"$log" 2>&1; then
+      return 0
+    fi
+    tail -n 5 "$log" | grep -qi "lock" || break
+    [ "$attempt" -eq 1 ] && say "apt is busy elsewhere; waiting for it"
+    sleep 10
+  done
+  say "apt-get $1 failed; the end of $log:"
+  tail -n 20 "$log" >&2
+  exit 1
+}
+
+say "installing ${missing[*]}"
+apt_get update
+apt_get install "${missing[@]}"
+say "installed"

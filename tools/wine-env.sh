@@ -4,6 +4,25 @@
 export WINEPREFIX="${WINEPREFIX_OVERRIDE:-$LAUNCHER_ROOT/build/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# Wine's menu builder would write menu entries and MIME types for the prefix's
+# programs into the user's home; it stays off, and whatever else Wine keeps per user
+# (those folders, font caches) stays in build/ with the prefix.
+case ";$WINEDLLOVERRIDES;" in
+  *";winemenubuilder.exe=d;"*) ;;
+  *) WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d" ;;
+esac
+export XDG_CONFIG_HOME="$LAUNCHER_ROOT/build/xdg/config"
+export XDG_DATA_HOME="$LAUNCHER_ROOT/build/xdg/data"
+export XDG_CACHE_HOME="$LAUNCHER_ROOT/build/xdg/cache"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+# So do the wine server's socket folder and the sound client's, which go to the
+# temporary folder.
+export TMPDIR="$LAUNCHER_ROOT/build/tmp"
+mkdir -p "$TMPDIR"
+# Wine names files in the locale's character set: without a UTF-8 locale (a bare
+# environment has none) a name such as Café.esp cannot be made. One locale on every
+# machine, whatever the user's.
+export LC_ALL=C.UTF-8
 export WINEARCH=win64
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
@@ -57,5 +76,16 @@ wine_prepare() {
       done
     done
     touch "$WINEPREFIX/.launcher-ready"
+  fi
+  # Wine's dialog fonts fall back to Windows' Japanese and Chinese fonts by name; here
+  # those names stand for the font with those glyphs that tools/setup.sh installs.
+  if [ ! -f "$WINEPREFIX/.launcher-fonts" ]; then
+    local name
+    for name in "MS UI Gothic" "SimSun"; do
+      "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$name" /t REG_SZ \
+        /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 || return 1
+    done
+    timeout 120 "$WINESERVER" -w
+    touch "$WINEPREFIX/.launcher-fonts"
   fi
 }

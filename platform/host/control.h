@@ -57,6 +57,8 @@ std::uint32_t RegistryStringSize(const std::wstring& subKey, const std::wstring&
 void SetRegistryOpenFailure(std::uint32_t access, long error);
 void SetRegistryReadFailure(long error);
 void SetHasDeleteKeyEx(bool present);
+// Opens, creations and deletions of keys, whatever their outcome.
+int RegistryKeyCalls();
 
 struct StartedProgram {
   bool extended;  // through the extended shell call
@@ -64,6 +66,7 @@ struct StartedProgram {
   std::wstring verb, file, parameters, folder;
   int show;
   std::wstring currentFolder;  // the launcher's current folder at the start
+  bool mutexOpen;              // the single-instance mutex, at the start
 };
 const std::vector<StartedProgram>& StartedPrograms();
 // How often the "runas" verb was used, whatever the outcome.

@@ -106,12 +106,25 @@ std::wstring AbsoluteWindowsPath(const std::wstring& path) {
 namespace host {
 using namespace detail;
 
-void Reset() {
-  static std::string previous;
-  if (!previous.empty()) {
+namespace {
+// One scratch root at a time; the last one goes when the test program ends.
+struct ScratchRoot {
+  std::string path;
+  void Remove() {
     std::error_code ignored;
-    fs::remove_all(previous, ignored);
+    if (!path.empty()) fs::remove_all(path, ignored);
+    path.clear();
   }
+  ~ScratchRoot() { Remove(); }
+};
+ScratchRoot& CurrentScratchRoot() {
+  static ScratchRoot root;
+  return root;
+}
+}  // namespace
+
+void Reset() {
+  CurrentScratchRoot().Remove();
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/q4host-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -119,7 +132,7 @@ void Reset() {
   if (!mkdtemp(buffer.data())) throw std::runtime_error("cannot make a scratch root");
   S() = State{};
   S().root = buffer.data();
-  previous = S().root;
+  CurrentScratchRoot().path = S().root;
   MakeFolders(S().currentFolder);
   MakeFolders(S().documents);
   MakeFolders(S().localAppData);

@@ -32,6 +32,7 @@ bool HasSubkeys(const std::wstring& key) {
 }
 
 long Delete(const std::wstring& subKey) {
+  ++S().registryKeyCalls;
   const std::wstring key = Normalise(subKey);
   if (!S().registry.count(key)) return kErrorFileNotFound;
   if (!S().administrator) return kErrorAccessDenied;
@@ -45,6 +46,7 @@ namespace platform {
 
 long RegistryOpen(const std::wstring& subKey, std::uint32_t access, KeyHandle* key) {
   *key = nullptr;
+  ++S().registryKeyCalls;
   auto failure = S().openFailures.find(access);
   if (failure != S().openFailures.end()) return failure->second;
   const std::wstring path = Normalise(subKey);
@@ -57,6 +59,7 @@ long RegistryOpen(const std::wstring& subKey, std::uint32_t access, KeyHandle* k
 
 long RegistryCreate(const std::wstring& subKey, std::uint32_t access, KeyHandle* key) {
   *key = nullptr;
+  ++S().registryKeyCalls;
   if (!S().administrator) return kErrorAccessDenied;
   const std::wstring path = Normalise(subKey);
   // Creating a key creates its missing parents, as the real call does.
@@ -157,5 +160,6 @@ void SetRegistryOpenFailure(std::uint32_t access, long error) {
 }
 void SetRegistryReadFailure(long error) { S().readFailure = error; }
 void SetHasDeleteKeyEx(bool present) { S().hasDeleteKeyEx = present; }
+int RegistryKeyCalls() { return S().registryKeyCalls; }
 
 }  // namespace host

@@ -15,7 +15,8 @@ std::wstring Text(const wchar_t* text) { return text ? text : L""; }
 void Record(bool extended, platform::WindowHandle owner, const wchar_t* verb,
             const std::wstring& file, const wchar_t* parameters, const wchar_t* folder, int show) {
   S().started.push_back(
-      {extended, owner, Text(verb), file, Text(parameters), Text(folder), show, S().currentFolder});
+      {extended, owner, Text(verb), file, Text(parameters), Text(folder), show, S().currentFolder,
+       S().mutexOpen});
 }
 
 bool IsAddress(const std::wstring& file) { return file.find(L"://") != std::wstring::npos; }

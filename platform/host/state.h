@@ -86,6 +86,7 @@ struct State {
   std::map<std::uint32_t, long> openFailures;
   long readFailure = 0;
   bool hasDeleteKeyEx = true;
+  int registryKeyCalls = 0;
   std::vector<StartedProgram> started;
   int elevationPrompts = 0;
   std::vector<ShownMessage> messages;

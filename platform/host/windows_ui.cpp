@@ -17,12 +17,21 @@ namespace fs = std::filesystem;
 namespace {
 using namespace host::detail;
 
-// "MS Shell Dlg" at 8 points, as Wine lays it out at 96 dots per inch; rounded to
-// the nearest pixel as the platform does.
+// The base units Windows gives "MS Shell Dlg" 8 at 96 dots per inch: a character
+// cell 13 pixels high with an average width of 6 (a 50 x 14 push button is 75 x 23
+// pixels). Every coordinate and size is rounded to the nearest pixel on its own, half
+// away from zero, as MulDiv rounds.
 constexpr int kBaseUnitX = 6;
-constexpr int kBaseUnitY = 12;
-int PixelsX(int units) { return (units * kBaseUnitX + 2) / 4; }
-int PixelsY(int units) { return (units * kBaseUnitY + 4) / 8; }
+constexpr int kBaseUnitY = 13;
+int Scale(int units, int base, int per) {
+  const int scaled = units * base;
+  return scaled >= 0 ? (scaled + per / 2) / per : -((-scaled + per / 2) / per);
+}
+int PixelsX(int units) { return Scale(units, kBaseUnitX, 4); }
+int PixelsY(int units) { return Scale(units, kBaseUnitY, 8); }
+platform::Rect BoxToPixels(int x, int y, int width, int height) {
+  return {PixelsX(x), PixelsY(y), PixelsX(x) + PixelsX(width), PixelsY(y) + PixelsY(height)};
+}
 
 constexpr std::uint32_t kChild = 0x40000000, kVisible = 0x10000000, kDisabled = 0x08000000;
 constexpr std::uint32_t kTransparent = 0x20;  // extended style
@@ -299,9 +308,8 @@ WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHan
   dialog->style = dialogTemplate.style;
   dialog->exStyle = dialogTemplate.exStyle;
   (void)owner;  // owners are not parents: the dialog stays a top-level window
-  dialog->rect = {PixelsX(dialogTemplate.x), PixelsY(dialogTemplate.y),
-                  PixelsX(dialogTemplate.x) + PixelsX(dialogTemplate.width),
-                  PixelsY(dialogTemplate.y) + PixelsY(dialogTemplate.height)};
+  dialog->rect = BoxToPixels(dialogTemplate.x, dialogTemplate.y, dialogTemplate.width,
+                             dialogTemplate.height);
   // Each control goes below the ones before it.
   for (const ControlTemplate& control : dialogTemplate.controls) {
     HostWindow* child = NewWindow();
@@ -313,9 +321,7 @@ WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHan
     child->text = control.text;
     child->visible = (control.style & kVisible) != 0;
     child->enabled = (control.style & kDisabled) == 0;
-    child->rect = {PixelsX(control.x), PixelsY(control.y),
-                   PixelsX(control.x) + PixelsX(control.width),
-                   PixelsY(control.y) + PixelsY(control.height)};
+    child->rect = BoxToPixels(control.x, control.y, control.width, control.height);
     dialog->children.push_back(child);
     if (control.imageId) SetImage(child, LoadBitmapSection(module, control.imageId));
   }
@@ -380,6 +386,13 @@ bool WindowRect(WindowHandle window, Rect& rect) {
   HostWindow* found = FindWindow(window);
   if (!found) return false;
   rect = found->rect;
+  return true;
+}
+
+bool DialogUnitsToPixels(WindowHandle dialog, int x, int y, int width, int height, Rect& pixels) {
+  HostWindow* found = FindWindow(dialog);
+  if (!found || found->className != L"#32770") return false;
+  pixels = BoxToPixels(x, y, width, height);
   return true;
 }
 

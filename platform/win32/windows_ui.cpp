@@ -65,6 +65,14 @@ bool WindowRect(WindowHandle window, Rect& rect) {
   return true;
 }
 
+bool DialogUnitsToPixels(WindowHandle dialog, int x, int y, int width, int height, Rect& pixels) {
+  // Origin and size are converted each on its own, as the dialog manager does.
+  RECT box = {x, y, width, height};
+  if (!MapDialogRect(W(dialog), &box)) return false;
+  pixels = {box.left, box.top, box.left + box.right, box.top + box.bottom};
+  return true;
+}
+
 int PrimaryScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 int PrimaryScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 

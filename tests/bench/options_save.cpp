@@ -9,65 +9,51 @@
 
 #include "advanced/advanced_settings.h"
 #include "advanced/level_tables.h"
-#include "platform/ini.h"
+#include "display/direct3d.h"
+#include "options/display_settings.h"
+#include "options/options_dialog.h"
 #include "settings/ini_files.h"
 #include "settings/typed_ini.h"
 
-// These programs link the advanced settings without the Direct3D service. An NVIDIA
-// adapter takes the read down its longest path (the flex keys too).
+// These programs link the settings records without the Direct3D service and the Options
+// dialog. An NVIDIA adapter takes the advanced read down its longest path (the flex keys
+// too); with no dialog the display read touches no control.
 std::uint32_t DefaultAdapterVendorId() { return 0x10DE; }
+AspectClass DesktopAspectClass() { return Aspect16x9; }
+platform::WindowHandle OptionsDialog = nullptr;
 
 namespace {
 
-enum class Kind { Int, Bool, Text };
-
-struct DisplayKey {
+// The display keys in the order of their save, for laying out the file.
+const struct {
   const wchar_t* section;
   const wchar_t* key;
-  Kind kind;
-  std::int32_t value;
+} kDisplayKeys[] = {
+    {L"Display", L"iAdapter"},       {L"Display", L"iSize W"},
+    {L"Display", L"iSize H"},        {L"Display", L"sAntiAliasing"},
+    {L"Display", L"iMaxAnisotropy"}, {L"Display", L"iPresentInterval"},
+    {L"Display", L"bFull Screen"},   {L"Display", L"bBorderless"},
+    {L"BlurShaderHDR", L"bDoHighDynamicRange"}, {L"BlurShader", L"bUseBlurShader"},
+    {L"Launcher", L"uLastAspectRatio"},
 };
 
-// The display record's keys in the order of its save; written here until the display
-// record writes them itself.
-const DisplayKey kDisplayKeys[] = {
-    {L"Display", L"iAdapter", Kind::Int, 0},
-    {L"Display", L"iSize W", Kind::Int, 1920},
-    {L"Display", L"iSize H", Kind::Int, 1080},
-    {L"Display", L"sAntiAliasing", Kind::Text, 0},
-    {L"Display", L"iMaxAnisotropy", Kind::Int, 8},
-    {L"Display", L"iPresentInterval", Kind::Int, 1},
-    {L"Display", L"bFull Screen", Kind::Bool, 1},
-    {L"Display", L"bBorderless", Kind::Bool, 0},
-    {L"BlurShaderHDR", L"bDoHighDynamicRange", Kind::Bool, 1},
-    {L"BlurShader", L"bUseBlurShader", Kind::Bool, 0},
-    {L"Launcher", L"uLastAspectRatio", Kind::Int, 1},
-};
-
-void SaveDisplayKeys(int round) {
-  for (const auto& k : kDisplayKeys) {
-    switch (k.kind) {
-      case Kind::Int: WriteIniInt(k.section, k.key, k.value * (round % 2 + 1)); break;
-      case Kind::Bool: WriteIniBool(k.section, k.key, (round + k.value) % 2 != 0); break;
-      case Kind::Text:
-        platform::IniWriteString(k.section, k.key, round % 2 ? L"TAA" : L"FXAA", CurrentIniPath);
-        break;
-    }
-  }
-}
-
-double ReadDisplayKeys() {
-  double sum = ReadIniInt(L"Display", L"iSize W") + ReadIniInt(L"Display", L"iSize H");
-  sum += ReadIniString(L"Display", L"sAntiAliasing").size();
-  sum += ReadIniInt(L"Display", L"iMaxAnisotropy");
-  if (!ReadIniBool(L"Display", L"bFull Screen")) sum += ReadIniBool(L"Display", L"bBorderless");
-  sum += ReadIniBool(L"BlurShader", L"bUseBlurShader");
-  sum += ReadIniBool(L"BlurShaderHDR", L"bDoHighDynamicRange");
-  return sum;
+DisplaySettingsRecord DisplayChoices(int round) {
+  DisplaySettingsRecord r;
+  const bool odd = round % 2 != 0;
+  r.width = odd ? 3840 : 1920;
+  r.height = odd ? 2160 : 1080;
+  r.fullScreen = odd;
+  r.borderless = false;  // full screen writes it as 1
+  r.antiAliasing = odd ? 2 : 1;
+  r.maxAnisotropy = odd ? 16 : 8;
+  r.aspect = odd ? Aspect16x9 : Aspect16x10;
+  r.blurShader = !odd;
+  r.highDynamicRange = odd;
+  return r;
 }
 
 // Every group has a row at these levels, so each save writes all 44 advanced keys.
-AdvancedSettingsRecord Choices(int round) {
+AdvancedSettingsRecord AdvancedChoices(int round) {
   AdvancedSettingsRecord r;
   const bool high = round % 2 != 0;
   const QualityLevel level = high ? 5 : 2;
@@ -132,13 +118,17 @@ std::string PrefsText(int lines) {
 }
 
 void SaveOptions(int round) {
-  SaveDisplayKeys(round);
-  AdvancedSettings = Choices(round);
+  DisplaySettings = DisplayChoices(round);
+  WriteDisplaySettings();
+  AdvancedSettings = AdvancedChoices(round);
   WriteAdvancedSettings();
 }
 
 double ReadOptions() {
-  double sum = ReadDisplayKeys();
+  ReadDisplaySettings();
+  const DisplaySettingsRecord& d = DisplaySettings;
+  double sum = d.width + d.height + d.antiAliasing + d.maxAnisotropy + d.fullScreen +
+               d.borderless + d.blurShader + d.highDynamicRange;
   ReadAdvancedSettings();
   const AdvancedSettingsRecord& r = AdvancedSettings;
   sum += r.textureQuality + r.ambientOcclusion + r.lightingQuality + r.godraysQuality +

@@ -6,9 +6,9 @@
 
 // A preferences INI of about this many lines, laid out like the game's.
 std::string PrefsText(int lines);
-// The display keys, then WriteAdvancedSettings; odd and even rounds save different
-// choices, so that every write changes the file.
+// WriteDisplaySettings, then WriteAdvancedSettings; odd and even rounds save different
+// choices, so that every write but the two fixed display keys changes the file.
 void SaveOptions(int round);
-// The display reads, then ReadAdvancedSettings; returns a sum so that nothing is
+// ReadDisplaySettings, then ReadAdvancedSettings; returns a sum so that nothing is
 // optimised away.
 double ReadOptions();

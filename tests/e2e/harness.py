@@ -41,6 +41,14 @@ def wait_for(condition, timeout, what):
     raise Failure(f"timed out after {timeout}s waiting for {what}")
 
 
+def wine_environment(prefix):
+    """The environment tools/wine-env.sh gives Wine, for this prefix."""
+    dump = subprocess.run(["bash", "-c", f'source "{ROOT}/tools/wine-env.sh" && env -0'],
+                          env=dict(os.environ, WINEPREFIX_OVERRIDE=str(prefix)),
+                          capture_output=True, check=True, timeout=30).stdout
+    return dict(entry.split("=", 1) for entry in dump.decode().split("\0") if "=" in entry)
+
+
 def with_stored_device(ini, description):
     """The INI bytes with sD3DDevice of [Display] recording this adapter, as the launcher
     writes it."""
@@ -55,9 +63,9 @@ class Wine:
     def __init__(self, build):
         self.build = Path(build).resolve()
         self.prefix = self.build.parent / "wineprefix"
+        self.env = wine_environment(self.prefix)
         # d3d9=n: the double in system32 (put_d3d9); d3d9=b gives Wine's own, d3d9= none.
-        self.env = dict(os.environ, WINEPREFIX=str(self.prefix), WINEDEBUG="-all",
-                        WINEARCH="win64", WINEDLLOVERRIDES="mscoree,mshtml=;d3d9=n")
+        self.env["WINEDLLOVERRIDES"] += ";d3d9=n"
         self.xvfb = None
         self.processes = []
         self.drive_c = self.prefix / "drive_c"

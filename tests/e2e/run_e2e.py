@@ -6,8 +6,9 @@ import shutil
 import sys
 import time
 
-from harness import (BUTTONS, DEFAULT_ADAPTER, DETECT_CAPTION, UNRECOGNISED_CAPTION, Failure,
-                     Wine, wait_for, with_stored_device)
+sys.dont_write_bytecode = True  # nothing lands in the source tree
+from harness import (BUTTONS, DEFAULT_ADAPTER, DETECT_CAPTION, INSTALL_KEY,  # noqa: E402
+                     UNRECOGNISED_CAPTION, Failure, Wine, wait_for, with_stored_device)
 
 # Normal and hover bitmaps of Play, Options, Support and Exit per image row.
 ROWS = {
@@ -63,24 +64,68 @@ def uninstall_removes_the_key(wine):
 
 
 @case
-def newer_installed_launcher_takes_over(wine):
+def uninstall_without_registration_repairs_nothing(wine):
+    wine.fresh_player()
+    install = wine.install_demo(register=False)
+    launcher = wine.start(install / "Quorvex4Launcher.exe", "-uninstall")
+    wine.expect_exit_zero(launcher, 60)
+    # A repair would have written the value and started a copy before this one ended.
+    if wine.running("Quorvex4Launcher.exe") or wine.panels():
+        raise Failure("a launcher still runs or shows its panel")
+    if wine.reg("query", INSTALL_KEY, check=False).returncode == 0:
+        raise Failure(f"the install key is there: Installed Path {wine.installed_path()!r}")
+    if wine.my_games().exists():
+        raise Failure("the uninstall mode touched the player's folders")
+
+
+def start_older_launcher(wine, newer, *args):
+    """The demo install with a launcher of a higher version (a folder of tests/doubles),
+    and this build started from another folder."""
     wine.fresh_player()
     install = wine.install_demo()
-    shutil.copy2(wine.build / "tests" / "doubles" / "newer" / "Quorvex4Launcher.exe", install)
+    shutil.copy2(wine.build / "tests" / "doubles" / newer / "Quorvex4Launcher.exe", install)
     runner = wine.drive_c / "Launcher"
     shutil.rmtree(runner, ignore_errors=True)
     runner.mkdir()
     shutil.copy2(wine.build / "Quorvex4Launcher.exe", runner)
-    launcher = wine.start(runner / "Quorvex4Launcher.exe", "-uninstall",
-                          env={"Q4_GAME_SECONDS": "3"})
-    wine.expect_exit_zero(launcher, 60)
-    record = wine.start_record(install, "the newer launcher to start")
-    if "-uninstall" in record:
-        raise Failure(f"the newer launcher got parameters: {record!r}")
+    launcher = wine.start(runner / "Quorvex4Launcher.exe", *args, env={"Q4_GAME_SECONDS": "1"})
+    wine.expect_exit_zero(launcher, 60, who="the older launcher")
     if wine.my_games().exists() or wine.local_game_folder().exists():
         raise Failure("the older launcher touched the player's folders")
-    if wine.installed_path() is None:
-        raise Failure("the uninstall mode ran in the older launcher")
+    return install
+
+
+def command_tail(record):
+    """The recorded command line after the program's name."""
+    line = next((l[len("command="):] for l in record.splitlines() if l.startswith("command=")), "")
+    if line.startswith('"'):
+        return line[line.find('"', 1) + 1:].strip()
+    return line.partition(" ")[2].strip()
+
+
+@case
+def newer_installed_launcher_takes_over(wine):
+    # Of the command line only the uninstall switch goes on.
+    for args, passed in (((), ""), (("-uninstall",), "-uninstall"), (("-x",), "")):
+        install = start_older_launcher(wine, "newer_recorder", *args)
+        record = wine.start_record(install, f"the newer launcher to start for {args}")
+        if command_tail(record) != passed:
+            raise Failure(f"started with {args}, the newer launcher got {record!r}")
+        if wine.installed_path() is None:
+            raise Failure("the uninstall mode ran in the older launcher")
+        wait_for(lambda: not wine.running("Quorvex4Launcher.exe"), 30, "the newer one to end")
+
+
+@case
+def uninstall_given_to_an_older_launcher_runs_in_the_newer(wine):
+    start_older_launcher(wine, "newer", "-uninstall")
+    # The older one started the newer before it ended; in uninstall mode that one ends
+    # by itself.
+    wait_for(lambda: not wine.running("Quorvex4Launcher.exe"), 60, "the newer launcher to end")
+    if wine.reg("query", INSTALL_KEY, check=False).returncode == 0:
+        raise Failure(f"the install key is there: Installed Path {wine.installed_path()!r}")
+    if wine.my_games().exists():
+        raise Failure("the uninstall mode touched the player's folders")
 
 
 @case
@@ -109,11 +154,15 @@ def shows_row(wine, shot, panel, row, hover=None):
                for i, name in enumerate(ORDER))
 
 
-def wait_row(wine, name, panel, row, hover=None, timeout=20):
-    """Waits until the screen shows the row, and returns the screenshot that did."""
-    return wait_for(lambda: (lambda shot: shot if shows_row(wine, shot, panel, row, hover)
-                             else None)(wine.screenshot(name)),
-                    timeout, f"the {row} buttons{' with ' + hover + ' lit' if hover else ''}")
+def wait_row(wine, name, panel, row, hover=None, timeout=20, launcher=None):
+    """Waits until the screen shows the row, and returns the screenshot that did; fails
+    at once when the launcher given has ended."""
+    def shown():
+        if launcher is not None and launcher.poll() is not None:
+            raise Failure(f"the launcher ended with {launcher.returncode}")
+        shot = wine.screenshot(name)
+        return shot if shows_row(wine, shot, panel, row, hover) else None
+    return wait_for(shown, timeout, f"the {row} buttons{' with ' + hover + ' lit' if hover else ''}")
 
 
 def start_panel(wine, env=None, steam=None):
@@ -138,6 +187,21 @@ def panel_is_centred_and_exit_ends_with_zero(wine):
     wait_row(wine, "panel_english", panel, "english")
     wine.click(*centre(panel, "exit"))
     wine.expect_exit_zero(launcher)
+
+
+@case
+def alt_f4_leaves_the_panel_open(wine):
+    _, launcher, panel = start_panel(wine)
+    wine.move_mouse(panel[0] + 100, panel[1] + 100)
+    wait_row(wine, "alt_f4_before", panel, "english")
+    wine.xdotool("key", "alt+F4")
+    # Input is handled in order: once the hover that follows shows, the keys are done
+    # with, and a close would have ended the launcher before it.
+    wine.move_mouse(*centre(panel, "play"))
+    wait_row(wine, "alt_f4_after", panel, "english", hover="play", launcher=launcher)
+    if len(wine.panels()) != 1:
+        raise Failure(f"after Alt+F4 the panels are {wine.panels()}")
+    quit_launcher(wine, launcher)
 
 
 @case

@@ -39,6 +39,32 @@ TEST_F(StartupServices, CreateFolderMakesOneLevelOnly) {
             platform::kAttributeDirectory);
 }
 
+TEST_F(StartupServices, CopyReplacesATargetAndCarriesTheReadOnlyFlag) {
+  const std::wstring base = testenv::ScratchFolder();
+  const std::wstring from = base + L"\\shipped.ini", to = base + L"\\player.ini";
+  testenv::PutFile(from, "[General]\r\nsLanguage=EN\r\n");
+  testenv::PutFile(to, "[General]\r\nsLanguage=en\r\niMine=1\r\n");
+  ASSERT_TRUE(platform::CopyFileOver(from, to));
+  EXPECT_EQ(testenv::FileBytes(to), testenv::FileBytes(from));
+  EXPECT_FALSE(platform::CopyFileOver(base + L"\\missing.ini", to));
+  EXPECT_FALSE(platform::CopyFileOver(from, base + L"\\missing\\player.ini"));
+  EXPECT_FALSE(platform::PathExists(base + L"\\missing"));
+
+  ASSERT_TRUE(platform::SetAttributes(from, platform::kAttributeReadOnly));
+  const std::wstring fresh = base + L"\\fresh.ini";
+  ASSERT_TRUE(platform::CopyFileOver(from, fresh));
+  EXPECT_TRUE(platform::GetAttributes(fresh) & platform::kAttributeReadOnly);
+  // A read-only target refuses the copy and keeps its bytes.
+  if (testenv::ReadOnlyFilesRefuseWrites()) {
+    ASSERT_TRUE(platform::SetAttributes(from, platform::kAttributeNormal));
+    testenv::PutFile(from, "changed");
+    EXPECT_FALSE(platform::CopyFileOver(from, fresh));
+    EXPECT_EQ(testenv::FileBytes(fresh), "[General]\r\nsLanguage=EN\r\n");
+  }
+  platform::SetAttributes(from, platform::kAttributeNormal);
+  platform::SetAttributes(fresh, platform::kAttributeNormal);
+}
+
 TEST_F(StartupServices, CurrentFolderFollowsChangesAndRespectsBufferSize) {
   const std::wstring before = platform::CurrentFolder(260);
   ASSERT_FALSE(before.empty());

@@ -2,6 +2,7 @@
 // on Windows, with the dialog of tests/platform/test_dialog.rc.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "platform/steam.h"
@@ -41,6 +42,13 @@ class WindowsUi : public ::testing::Test {
     EXPECT_TRUE(platform::WindowRect(platform::DialogItem(dialog, id), r));
     return r;
   }
+  using Box = std::array<int, 4>;
+  static Box Corners(const platform::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+  Box Pixels(int x, int y, int width, int height) {
+    platform::Rect r;
+    EXPECT_TRUE(platform::DialogUnitsToPixels(dialog, x, y, width, height, r));
+    return Corners(r);
+  }
   platform::WindowHandle dialog = nullptr;
 };
 
@@ -57,12 +65,12 @@ TEST_F(WindowsUi, DialogComesFromItsTemplateHiddenWithItsControls) {
   platform::SetText(dialog, L"Quorvex 4");
   EXPECT_EQ(platform::TextOf(dialog), L"Quorvex 4");
 
-  // Dialog units of "MS Shell Dlg" 8: a quarter and an eighth of its character cell.
-  const platform::Rect label = RectOf(kLabel);
-  EXPECT_EQ(label.left, 15);
-  EXPECT_EQ(label.top, 15);
-  EXPECT_EQ(label.right, 105);
-  EXPECT_EQ(label.bottom, 39);
+  // The dialog and the label where the dialog's font puts their template boxes; the
+  // font's size in pixels depends on the fonts the machine has.
+  EXPECT_EQ(Corners(RectOf(kLabel)), Pixels(10, 10, 60, 16));
+  platform::Rect shown;
+  ASSERT_TRUE(platform::WindowRect(dialog, shown));
+  EXPECT_EQ(Corners(shown), Pixels(10, 20, 200, 100));
 
   platform::PlaceWindow(dialog, 40, 30, 300, 200);
   platform::ShowWindowNormally(dialog);
@@ -84,6 +92,35 @@ TEST_F(WindowsUi, DialogComesFromItsTemplateHiddenWithItsControls) {
   EXPECT_EQ(desktop.top, 0);
   EXPECT_GE(desktop.right, 800);
   EXPECT_GE(desktop.bottom, 600);
+}
+
+// Four by eight dialog units are the font's character cell; every coordinate and size
+// is then rounded to the nearest pixel on its own, halves away from zero.
+TEST_F(WindowsUi, DialogUnitsRoundEachCoordinateAndSizeOnItsOwn) {
+  const Box cell = Pixels(0, 0, 4, 8);
+  const int baseX = cell[2], baseY = cell[3];
+  ASSERT_GT(baseX, 0);
+  ASSERT_GT(baseY, 0);
+  // What Windows gives "MS Shell Dlg" 8 at 96 dots per inch; Wine's figures follow
+  // the fonts installed.
+  if (testenv::IsHost()) {
+    EXPECT_EQ(baseX, 6);
+    EXPECT_EQ(baseY, 13);
+  }
+  auto round = [](int units, int base, int per) { return (2 * units * base + per) / (2 * per); };
+  const struct {
+    int x, y, width, height;
+  } boxes[] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {2, 4, 3, 12}, {7, 5, 9, 3}, {10, 10, 60, 16},
+               {557, 246, 445, 16}, {1, 3, 5, 7}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(testing::Message() << b.x << "," << b.y << " " << b.width << "x" << b.height);
+    const int left = round(b.x, baseX, 4), top = round(b.y, baseY, 8);
+    EXPECT_EQ(Pixels(b.x, b.y, b.width, b.height),
+              (Box{left, top, left + round(b.width, baseX, 4), top + round(b.height, baseY, 8)}));
+  }
+  platform::Rect ignored;
+  EXPECT_FALSE(platform::DialogUnitsToPixels(platform::DialogItem(dialog, kLabel), 0, 0, 4, 8,
+                                             ignored));
 }
 
 TEST_F(WindowsUi, AnImageControlTakesTheBitmapAndItsSize) {

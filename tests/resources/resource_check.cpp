@@ -96,6 +96,69 @@ TEST_F(LauncherResources, EveryPanelBitmapIsThereAtItsSize) {
   }
 }
 
+// What one character draws as in the dialogs' font ("MS Shell Dlg" 8), black on white.
+class Drawing {
+ public:
+  Drawing() {
+    dc_ = CreateCompatibleDC(nullptr);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kCell;
+    info.bmiHeader.biHeight = -kCell;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    SelectObject(dc_, bitmap_);
+    font_ = CreateFontW(-MulDiv(8, GetDeviceCaps(dc_, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, 0, 0,
+                        0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg");
+    SelectObject(dc_, font_);
+  }
+  ~Drawing() {
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+    DeleteObject(font_);
+  }
+  std::vector<DWORD> Of(wchar_t c) {
+    RECT cell = {0, 0, kCell, kCell};
+    FillRect(dc_, &cell, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    TextOutW(dc_, 4, 4, &c, 1);
+    GdiFlush();
+    const auto* pixels = static_cast<const DWORD*>(bits_);
+    return {pixels, pixels + kCell * kCell};
+  }
+
+ private:
+  static constexpr int kCell = 32;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HFONT font_;
+  void* bits_ = nullptr;
+};
+
+// The Chinese and Japanese blocks must not show boxes: the dialogs' font falls back to
+// a font with those glyphs. A character no font has draws as the box.
+TEST_F(LauncherResources, ChineseAndJapaneseTextsDrawWithRealGlyphs) {
+  std::set<wchar_t> characters;
+  for (int block : {9, 10})
+    for (int n = 0; n < 70; ++n) {
+      const wchar_t* text = nullptr;
+      const int length =
+          LoadStringW(module, 10000 + 1000 * block + n, reinterpret_cast<wchar_t*>(&text), 0);
+      for (int i = 0; i < length; ++i)
+        if (text[i] >= 0x2E80) characters.insert(text[i]);  // the East Asian ranges
+    }
+  ASSERT_GT(characters.size(), 100u);
+  Drawing drawing;
+  const std::vector<DWORD> box = drawing.Of(L'\x0378');  // unassigned
+  std::wstring boxes;
+  for (wchar_t c : characters)
+    if (drawing.Of(c) == box) boxes += c;
+  EXPECT_TRUE(boxes.empty()) << boxes.size() << " of " << characters.size()
+                             << " characters draw as boxes, among them U+" << std::hex
+                             << static_cast<int>(boxes.empty() ? 0 : boxes[0]);
+}
+
 // Reads the extended dialog template, as laid out in the resource.
 struct Reader {
   const unsigned char* at;

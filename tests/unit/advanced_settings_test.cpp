@@ -65,11 +65,8 @@ class AdvancedSettingsTest : public LauncherTest {
   }
   static std::string Bytes() { return host::ReadFile(kPrefs).value_or("(missing)"); }
 
-  // From the source tree: the build passes this file by its full path.
   static std::string Fixture(const std::string& name) {
-    std::string path = __FILE__;
-    path = path.substr(0, path.rfind('/'));
-    path = path.substr(0, path.rfind('/')) + "/fixtures/advanced/" + name;
+    const std::string path = std::string(LAUNCHER_SOURCE_DIR) + "/tests/fixtures/advanced/" + name;
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

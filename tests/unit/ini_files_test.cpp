@@ -140,9 +140,9 @@ TEST_F(Bootstrap, ReadOnlyInstallCopiesBecomeWritable) {
   EXPECT_TRUE(ReadOnly(DefaultIniPath()));  // the install's own files stay as they were
 }
 
-// The copy cannot replace a read-only file; that file is the player's, not a fresh copy,
-// so its flag stays and the next start tries again.
-TEST_F(Bootstrap, ReadOnlyGameIniThatRefusesTheCopyStaysAsItIs) {
+// The copy cannot replace a read-only game INI; the file loses its flag all the same,
+// so the next start replaces it.
+TEST_F(Bootstrap, ReadOnlyGameIniThatRefusesTheCopyIsReplacedAtTheNextStart) {
   PutDefault();
   PutTemplate();
   const std::string players = "[General]\r\nsLanguage=en\r\n";
@@ -150,8 +150,12 @@ TEST_F(Bootstrap, ReadOnlyGameIniThatRefusesTheCopyStaysAsItIs) {
   ASSERT_TRUE(platform::SetAttributes(GameIniPath(), platform::kAttributeReadOnly));
   EXPECT_EQ(ExitCodeOf([] { BootstrapIniFiles(); }), -1);
   EXPECT_EQ(Game(), players);
-  EXPECT_TRUE(ReadOnly(GameIniPath()));
+  EXPECT_FALSE(ReadOnly(GameIniPath()));
   EXPECT_EQ(Prefs(), kTemplate);
+  EXPECT_EQ(CurrentIniPath, PrefsIniPath());
+
+  BootstrapIniFiles();
+  EXPECT_EQ(Game(), kDefaultIni);
   EXPECT_EQ(CurrentIniPath, PrefsIniPath());
   EXPECT_TRUE(host::ShownMessages().empty());
 }

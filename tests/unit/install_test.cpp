@@ -174,13 +174,41 @@ TEST_F(Install, PlayWithoutSoundDeviceOnlyShowsTheMessage) {
   EXPECT_EQ(host::ComBalance(), 0);
 }
 
-TEST_F(Install, PlayStartsTheGameAndQuits) {
-  RegisterInstall();
-  host::WriteFile(L"C:\\Games\\Q4\\Quorvex4.exe", "MZ");
-  PlayGame(nullptr);
-  ASSERT_EQ(host::StartedPrograms().size(), 1u);
-  EXPECT_TRUE(host::QuitPosted());
-  EXPECT_EQ(host::ComBalance(), 0);
+// The sound check comes first: without a device nothing else happens, not even the
+// install check with its repair, with rights or without.
+TEST_F(Install, PlayWithoutSoundDeviceAndRegistrationOnlyShowsTheMessage) {
+  for (bool administrator : {true, false}) {
+    SCOPED_TRACE(administrator ? "with rights" : "without rights");
+    host::Reset();
+    host::SetAdministrator(administrator);
+    host::SetElevation(host::Elevation::Accept);
+    host::SetSoundDevice(false);
+    host::SetStringResource(10034, L"No sound device was found.");
+    EXPECT_EQ(ExitCodeOf([] { PlayGame(nullptr); }), -1);
+    ASSERT_EQ(host::ShownMessages().size(), 1u);
+    EXPECT_EQ(host::ShownMessages()[0].text, L"No sound device was found.");
+    EXPECT_EQ(host::RegistryKeyCalls(), 0);
+    EXPECT_FALSE(host::RegistryKeyExists(Key()));
+    EXPECT_EQ(host::ElevationPrompts(), 0);
+    EXPECT_TRUE(host::StartedPrograms().empty());
+    EXPECT_FALSE(host::QuitPosted());
+  }
+}
+
+// The game or, without it, the beta: either start ends the launcher.
+TEST_F(Install, PlayStartsTheGameOrTheBetaAndQuits) {
+  for (const wchar_t* exe : {L"C:\\Games\\Q4\\Quorvex4.exe", L"C:\\Games\\Q4\\Quorvex4Beta.exe"}) {
+    SCOPED_TRACE(testing::Message() << exe);
+    host::Reset();
+    RegisterInstall();
+    host::WriteFile(exe, "MZ");
+    EXPECT_EQ(ExitCodeOf([] { PlayGame(nullptr); }), -1);
+    ASSERT_EQ(host::StartedPrograms().size(), 1u);
+    EXPECT_EQ(host::StartedPrograms()[0].file, exe);
+    EXPECT_TRUE(host::QuitPosted());
+    EXPECT_EQ(host::ComBalance(), 0);
+    EXPECT_EQ(host::RegistryString(Key(), L"Installed Path"), L"C:\\Games\\Q4\\");
+  }
 }
 
 TEST_F(Install, PlayWithoutExecutablesRepairsFromTheInstallFolder) {

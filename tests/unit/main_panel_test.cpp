@@ -19,8 +19,8 @@ struct Point {
   int x, y;
 };
 constexpr Point kOverPlay{685, 47}, kOverOptions{685, 97}, kOverSupport{685, 147},
-    kOverExit{685, 197}, kOverBackground{100, 100}, kOverStatusLine{300, 320},
-    kOverDataFiles{700, 235};
+    kOverExit{685, 197}, kOverBackground{100, 100};
+constexpr int kDataFiles = 1010;
 
 class Panel : public LauncherTest {
  protected:
@@ -59,6 +59,12 @@ class Panel : public LauncherTest {
     return platform::SendWindowMessage(panel, message, wParam, lParam);
   }
   void MoveTo(Point p) { Send(platform::kMessageMouseMove, 0, platform::PackPoint(p.x, p.y)); }
+  // The status line and the data-files area stay where the template's dialog units put
+  // them.
+  Point CentreOf(int id) {
+    const platform::Rect r = RectOf(Control(id));
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
   void ClickAt(Point p) { Send(platform::kMessageLeftButtonDown, 1, platform::PackPoint(p.x, p.y)); }
   bool NothingHappened() {
     return !host::QuitPosted() && host::ShownMessages().empty() &&
@@ -307,7 +313,7 @@ TEST_F(Panel, SupportOpensTheSupportPage) {
 
 TEST_F(Panel, EmptyPointsOnlyDrag) {
   Create();
-  for (Point p : {kOverBackground, kOverStatusLine, kOverDataFiles}) ClickAt(p);
+  for (Point p : {kOverBackground, CentreOf(kStatusLine), CentreOf(kDataFiles)}) ClickAt(p);
   EXPECT_EQ(host::Drags(), 3);
   EXPECT_TRUE(NothingHappened());
   EXPECT_EQ(host::ElevationPrompts(), 0);

@@ -1,7 +1,9 @@
 #include <tuple>
 
+#include "app/uninstall.h"
 #include "app/user_folders.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "tests/unit/fixture.h"
 
 namespace {
@@ -38,7 +40,7 @@ TEST_P(HandOver, ComparesSignedVersions) {
   if (local) host::SetFileVersion(L"C:\\Launcher\\Quorvex4Launcher.exe", local);
   host::WriteFile(L"C:\\Games\\Q4\\Quorvex4Launcher.exe", "MZ");
   if (installed) host::SetFileVersion(L"C:\\Games\\Q4\\Quorvex4Launcher.exe", installed);
-  const int code = ExitCodeOf([] { HandOverToNewerLauncher(); });
+  const int code = ExitCodeOf([] { HandOverToNewerLauncher(false); });
   if (takesOver) {
     EXPECT_EQ(code, 0);
     ASSERT_EQ(host::StartedPrograms().size(), 1u);
@@ -68,20 +70,69 @@ TEST_F(Startup, HandOverEndsWithZeroEvenWhenTheStartFails) {
   RegisterInstall();
   host::SetFileVersion(L"C:\\Games\\Q4\\Quorvex4Launcher.exe", 5);
   // No file there: the shell cannot start it.
-  EXPECT_EQ(ExitCodeOf([] { HandOverToNewerLauncher(); }), 0);
+  EXPECT_EQ(ExitCodeOf([] { HandOverToNewerLauncher(false); }), 0);
   EXPECT_TRUE(host::StartedPrograms().empty());
 }
 
-TEST_F(Startup, NewerInstalledLauncherTakesOverBeforeAnyFolderOrUninstall) {
-  RegisterInstall();
-  host::WriteFile(L"C:\\Games\\Q4\\Quorvex4Launcher.exe", "MZ");
-  host::SetFileVersion(L"C:\\Games\\Q4\\Quorvex4Launcher.exe", 0x0002000000000000ll);
-  host::SetFileVersion(L"C:\\Launcher\\Quorvex4Launcher.exe", 0x0001000000000000ll);
-  EXPECT_EQ(ExitCodeOf([] { LauncherMain(nullptr, "-uninstall", 1); }), 0);
-  ASSERT_EQ(host::StartedPrograms().size(), 1u);
-  EXPECT_EQ(host::StartedPrograms()[0].parameters, L"");
-  EXPECT_TRUE(host::RegistryKeyExists(Key()));  // the uninstall mode did not run
-  EXPECT_FALSE(platform::PathExists(L"C:\\Users\\player\\Documents\\My Games"));
+// The newer launcher takes over before any folder or uninstall; of the command line it
+// gets only the uninstall switch.
+TEST_F(Startup, NewerInstalledLauncherTakesOverWithOnlyTheUninstallSwitch) {
+  const std::pair<const char*, const wchar_t*> cases[] = {
+      {"-uninstall", L"-uninstall"}, {"", L""}, {"-uninstall ", L""}, {"-UNINSTALL", L""},
+      {"-uninstall -x", L""}, {"-x", L""}};
+  for (const auto& [tail, passed] : cases) {
+    SCOPED_TRACE(tail);
+    host::Reset();
+    RegisterInstall();
+    PutDefaultGameIni();
+    host::WriteFile(L"C:\\Games\\Q4\\Quorvex4Launcher.exe", "MZ");
+    host::SetFileVersion(L"C:\\Games\\Q4\\Quorvex4Launcher.exe", 0x0002000000000000ll);
+    host::SetFileVersion(L"C:\\Launcher\\Quorvex4Launcher.exe", 0x0001000000000000ll);
+    const char* commandTail = tail;
+    EXPECT_EQ(ExitCodeOf([commandTail] { LauncherMain(nullptr, commandTail, 1); }), 0);
+    ASSERT_EQ(host::StartedPrograms().size(), 1u);
+    const auto& started = host::StartedPrograms()[0];
+    EXPECT_EQ(started.file, L"C:\\Games\\Q4\\Quorvex4Launcher.exe");
+    EXPECT_FALSE(started.extended);
+    EXPECT_EQ(started.verb, L"");
+    EXPECT_EQ(started.parameters, passed);
+    EXPECT_EQ(started.folder, L"");
+    EXPECT_EQ(started.show, 1);
+    EXPECT_TRUE(host::RegistryKeyExists(Key()));  // this copy's uninstall mode did not run
+    EXPECT_FALSE(platform::PathExists(L"C:\\Users\\player\\Documents\\My Games"));
+    EXPECT_FALSE(host::MutexCreated());
+  }
+}
+
+// A restarted copy must not take itself for a second instance: every restart closes
+// the single-instance mutex before it starts the copy.
+TEST_F(Startup, RestartsCloseTheMutexBeforeTheCopyStarts) {
+  const struct {
+    const char* name;
+    bool administrator, registered;
+    void (*run)();
+    const wchar_t* verb;
+    const wchar_t* parameters;
+  } cases[] = {
+      {"repair with rights", true, false, RepairInstallRegistration, L"", L""},
+      {"repair through the prompt", false, false, RepairInstallRegistration, L"runas", L""},
+      {"uninstall through the prompt", false, true, RunUninstallMode, L"runas", L"-uninstall"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::Reset();
+    if (c.registered) RegisterInstall();
+    host::SetAdministrator(c.administrator);
+    SingleInstanceMutex = platform::CreateNamedMutex(LauncherMutexName);
+    ASSERT_TRUE(host::MutexOpen());
+    EXPECT_EQ(ExitCodeOf(c.run), 0);
+    ASSERT_EQ(host::StartedPrograms().size(), 1u);
+    const auto& restart = host::StartedPrograms()[0];
+    EXPECT_EQ(restart.verb, c.verb);
+    EXPECT_EQ(restart.parameters, c.parameters);
+    EXPECT_FALSE(restart.mutexOpen);
+    EXPECT_EQ(SingleInstanceMutex, nullptr);
+  }
 }
 
 // The install's INI files, which a registered start copies for the player.

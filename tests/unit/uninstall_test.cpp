@@ -68,13 +68,33 @@ TEST_F(LauncherTest, UninstallSwitchRemovesTheKeyAndEndsWithoutFolders) {
   EXPECT_FALSE(host::LoopIdled());
 }
 
-TEST_F(LauncherTest, UninstallWithoutRegistrationAndRightsAsksOnceForTheRepair) {
-  host::SetAdministrator(false);
-  host::SetElevation(host::Elevation::Decline);
-  EXPECT_EQ(LauncherMain(nullptr, "-uninstall", 1), 0);
-  // hand-over check and the uninstall mode's own check, each with its repair
-  EXPECT_EQ(host::ElevationPrompts(), 2);
-  EXPECT_TRUE(host::ShownMessages().empty());
+// Nothing to remove: neither the hand-over's check nor the uninstall mode's repairs the
+// registration, with rights or without, and no window opens.
+TEST_F(LauncherTest, UninstallWithoutRegistrationRepairsNothingAndEnds) {
+  const struct {
+    const char* name;
+    bool administrator;
+    bool emptyKey;  // the key is there, its value is not
+  } cases[] = {{"with rights", true, false}, {"without rights", false, false},
+               {"empty key with rights", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::Reset();
+    host::SetAdministrator(c.administrator);
+    host::SetElevation(host::Elevation::Accept);
+    if (c.emptyKey) host::AddRegistryKey(Key());
+    host::SetCurrentFolderPath(L"C:\\Games\\Q4");
+    EXPECT_EQ(ExitCodeOf([] { EXPECT_EQ(LauncherMain(nullptr, "-uninstall", 1), 0); }), -1);
+    EXPECT_FALSE(host::RegistryString(Key(), L"Installed Path"));
+    EXPECT_EQ(host::RegistryKeyExists(Key()), c.emptyKey);
+    EXPECT_EQ(host::RegistryKeyExists(L"Software\\Wow6432Node\\Veldmoor Softworks"), c.emptyKey);
+    EXPECT_EQ(host::ElevationPrompts(), 0);
+    EXPECT_TRUE(host::StartedPrograms().empty());
+    EXPECT_TRUE(host::ShownMessages().empty());
+    EXPECT_TRUE(host::TopLevelWindows().empty());
+    EXPECT_FALSE(host::MutexCreated());
+    EXPECT_FALSE(host::LoopIdled());
+  }
 }
 
 }  // namespace
