@@ -12,6 +12,7 @@
 #include "locale/strings.h"
 #include "options/options_dialog.h"
 #include "platform/common_controls.h"
+#include "platform/controls.h"
 #include "platform/property_sheet.h"
 #include "platform/windows_ui.h"
 #include "settings/ini_files.h"
@@ -131,19 +132,19 @@ void SliderMoved(platform::WindowHandle slider) {
 void Command(platform::WindowHandle page, int id, unsigned notification) {
   for (const ListControl& list : kLists)
     if (list.id == id) {
-      if (notification == platform::kListSelectionChanged)
+      if (notification == platform::kNotifyListSelectionChanged)
         AdvancedSettings.*list.field =
             static_cast<std::int32_t>(GetSelectedChoiceData(platform::DialogItem(page, id)));
       return;
     }
   if (id == kTextureList.id) {
-    if (notification == platform::kListSelectionChanged)
+    if (notification == platform::kNotifyListSelectionChanged)
       AdvancedSettings.textureQuality =
           static_cast<std::int32_t>(GetSelectedChoiceData(platform::DialogItem(page, id)));
     return;
   }
   for (const CheckControl& check : kChecks)
-    if (check.id == id && notification == platform::kButtonClicked)
+    if (check.id == id && notification == platform::kNotifyButtonClicked)
       AdvancedSettings.*check.field = !(AdvancedSettings.*check.field);
 }
 
@@ -284,7 +285,7 @@ void ShowAdvancedSettings() {
   SelectByData(c.textureQuality, AdvancedSettings.textureQuality);
   for (const CheckControl& check : kChecks)
     if (platform::WindowHandle box = FindSheetControl(check.id))
-      platform::SetCheckMark(box, AdvancedSettings.*check.field);
+      platform::SetChecked(box, AdvancedSettings.*check.field);
   if (c.grassFade)
     platform::SetSliderPosition(c.grassFade, static_cast<int>(AdvancedSettings.grassFade * 10u), true);
   if (c.actorFade)
@@ -310,7 +311,7 @@ std::intptr_t AdvancedPageProc(platform::WindowHandle window, unsigned message,
       break;
     }
     case platform::kMessageCommand:
-      Command(window, static_cast<int>(wParam & 0xFFFF), static_cast<unsigned>((wParam >> 16) & 0xFFFF));
+      Command(window, platform::CommandId(wParam), platform::CommandNotification(wParam));
       break;
     case platform::kMessageHorizontalScroll:
       if (lParam) SliderMoved(reinterpret_cast<platform::WindowHandle>(lParam));

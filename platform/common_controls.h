@@ -1,5 +1,5 @@
 #pragma once
-// Common controls beyond the drop-down lists: sliders and check boxes, the window
+// Common controls beyond the drop-down lists and check boxes: sliders, the window
 // style bits the launcher changes, and a child's parent.
 #include <cstdint>
 
@@ -8,9 +8,6 @@
 namespace platform {
 
 constexpr unsigned kMessageHorizontalScroll = 0x0114;  // a slider moved
-// Command notifications, in the high half of a command's first parameter.
-constexpr unsigned kButtonClicked = 0;
-constexpr unsigned kListSelectionChanged = 1;
 constexpr std::uint32_t kExStyleToolWindow = 0x00000080;
 // Set and cleared by the platform itself as the frame asks.
 constexpr std::uint32_t kExStyleWindowEdge = 0x00000100;
@@ -34,8 +31,5 @@ void SetSliderTickFrequency(WindowHandle slider, int frequency);
 
 // The window a child sits in; null for a top-level window without owner.
 WindowHandle ParentWindow(WindowHandle window);
-
-void SetCheckMark(WindowHandle box, bool marked);
-bool CheckMarked(WindowHandle box);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Sliders, check boxes and extended styles of the model, as the common controls keep
+// Sliders, extended styles and parents of the model, as the common controls keep
 // them: a slider's position never leaves its range.
 #include "platform/common_controls.h"
 
@@ -10,7 +10,6 @@ namespace {
 using namespace host::detail;
 
 bool IsSlider(const HostWindow& window) { return Lower(window.className) == L"msctls_trackbar32"; }
-bool IsButton(const HostWindow& window) { return Lower(window.className) == L"button"; }
 
 HostWindow* Slider(platform::WindowHandle handle) {
   HostWindow* found = FindWindow(handle);
@@ -83,49 +82,23 @@ WindowHandle ParentWindow(WindowHandle window) {
   return found->parent ? found->parent : found->owner;
 }
 
-void SetCheckMark(WindowHandle box, bool marked) {
-  HostWindow* found = FindWindow(box);
-  if (found && IsButton(*found)) found->checked = marked;
-}
-
-bool CheckMarked(WindowHandle box) {
-  HostWindow* found = FindWindow(box);
-  return found && IsButton(*found) && found->checked;
-}
 
 }  // namespace platform
 
 namespace host {
 
-void ClickButton(platform::WindowHandle button) {
-  HostWindow* found = FindWindow(button);
-  if (!found || !IsButton(*found) || !found->parent) return;
-  constexpr std::uint32_t kTypeMask = 0xF, kAutoCheckBox = 0x3;
-  if ((found->style & kTypeMask) == kAutoCheckBox) found->checked = !found->checked;
-  DeliverMessage(found->parent, platform::kMessageCommand,
-                 static_cast<std::uint32_t>(found->id & 0xFFFF) | platform::kButtonClicked << 16,
-                 reinterpret_cast<std::intptr_t>(button));
-}
-
-void DragSlider(platform::WindowHandle slider, int position) {
+bool DragSlider(platform::WindowHandle slider, int position) {
   HostWindow* found = Slider(slider);
-  if (!found || !found->parent) return;
+  if (!found || !found->parent) return false;
+  for (HostWindow* at = found; at; at = at->parent)
+    if (!at->visible || !at->enabled) return false;
   found->sliderPos = position;
   Clamp(*found);
   constexpr std::uint32_t kThumbTrack = 5;
   DeliverMessage(found->parent, platform::kMessageHorizontalScroll,
                  kThumbTrack | static_cast<std::uint32_t>(found->sliderPos & 0xFFFF) << 16,
                  reinterpret_cast<std::intptr_t>(slider));
-}
-
-void ChooseListEntry(platform::WindowHandle list, int index) {
-  HostWindow* found = FindWindow(list);
-  if (!found || !found->parent) return;
-  platform::ListSelect(list, index);
-  DeliverMessage(found->parent, platform::kMessageCommand,
-                 static_cast<std::uint32_t>(found->id & 0xFFFF) |
-                     platform::kListSelectionChanged << 16,
-                 reinterpret_cast<std::intptr_t>(list));
+  return true;
 }
 
 bool WindowExists(platform::WindowHandle window) { return FindWindow(window) != nullptr; }

@@ -130,12 +130,9 @@ int Drags();
 void QueueMouseMove(int screenX, int screenY);
 void QueueLeftButtonDown(int screenX, int screenY);
 
-// A player's actions on controls, as the controls report them to their parent: a click
-// on a button (an automatic check box toggles its mark first), a thumb dragged to a
-// position (kept within the range), a drop-down entry picked (the selection changes).
-void ClickButton(platform::WindowHandle button);
-void DragSlider(platform::WindowHandle slider, int position);
-void ChooseListEntry(platform::WindowHandle list, int index);
+// A slider's thumb dragged to a position as a player would (kept within the range);
+// the parent hears of the move. A hidden or disabled slider takes no drag (false).
+bool DragSlider(platform::WindowHandle slider, int position);
 int SliderTickFrequency(platform::WindowHandle slider);
 // Whether the handle names a window of the model that has not been destroyed.
 bool WindowExists(platform::WindowHandle window);
@@ -183,5 +180,12 @@ int AdapterCapsQueries();
 // None after Reset; listed in this order.
 void SetDisplayDevices(const std::vector<platform::DisplayDevice>& devices);
 int DisplayDeviceQueries();
+
+// Every platform write (a folder made, a file copied, attributes set, a file replaced,
+// an INI value written, a registry key made or removed, a value set) is counted. The
+// write with this number, counting from 1 after the call, fails and changes nothing, as
+// on a full or locked disk; 0: none fails.
+void FailPlatformWrite(int number);
+int PlatformWrites();
 
 }  // namespace host

@@ -63,10 +63,10 @@ struct HostWindow {
   std::vector<ListEntry> items;
   int selected = -1;
   int droppedWidth = 0;  // 0: as wide as the list
+  bool checked = false;  // check boxes
   WindowCounters counters;
   HostWindow* owner = nullptr;  // top-level windows only
   int sliderMin = 0, sliderMax = 100, sliderPos = 0, tickFrequency = 1;
-  bool checked = false;
   std::unique_ptr<SheetState> sheet;
 };
 
@@ -138,7 +138,13 @@ struct State {
 
   std::vector<platform::DisplayDevice> displayDevices;
   int displayDeviceQueries = 0;
+
+  int platformWrites = 0;
+  int failingWrite = 0;
 };
+
+// Counts one platform write; false when it is the one that must fail.
+bool WriteGoesThrough();
 
 // Null when the handle names no live window of the model.
 HostWindow* FindWindow(platform::WindowHandle handle);

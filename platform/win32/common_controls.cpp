@@ -50,12 +50,4 @@ void SetSliderTickFrequency(WindowHandle slider, int frequency) {
 
 WindowHandle ParentWindow(WindowHandle window) { return GetParent(W(window)); }
 
-void SetCheckMark(WindowHandle box, bool marked) {
-  SendMessageW(W(box), BM_SETCHECK, marked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-bool CheckMarked(WindowHandle box) {
-  return SendMessageW(W(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
 }  // namespace platform

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kFirstPage = 910, kSecondPage = 911, kList = 912, kBox = 913, kSlider = 914;
+constexpr int kFirstPage = 930, kSecondPage = 931, kList = 932, kSlider = 934;
 constexpr int kPlainDialog = 900;
 constexpr int kApplyButton = 0x3021;
 
@@ -228,15 +228,6 @@ TEST_F(PropertySheet, ControlsOfAPageHideAndShow) {
   EXPECT_FALSE(platform::IsWindowShown(list));
   platform::ShowWindowNormally(list);
   EXPECT_TRUE(platform::IsWindowShown(list));
-}
-
-TEST_F(PropertySheet, CheckMarksAreSetAndCleared) {
-  platform::WindowHandle box = Item(0, kBox);
-  EXPECT_FALSE(platform::CheckMarked(box));
-  platform::SetCheckMark(box, true);
-  EXPECT_TRUE(platform::CheckMarked(box));
-  platform::SetCheckMark(box, false);
-  EXPECT_FALSE(platform::CheckMarked(box));
 }
 
 TEST_F(PropertySheet, SliderKeepsItsPositionWithinTheRange) {

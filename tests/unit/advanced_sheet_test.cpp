@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/common_controls.h"
+#include "platform/controls.h"
+#include "platform/host/dialog_input.h"
 #include "platform/property_sheet.h"
 #include "platform/ui.h"
 #include "platform/windows_ui.h"
@@ -75,8 +77,21 @@ class AdvancedSheetTest : public LauncherTest {
     return entries;
   }
   static int Selected(int id) { return platform::ListSelectedIndex(Control(id)); }
+  // A player reaches a control only on the page shown.
+  static void ShowPageOf(int id) {
+    const bool second = platform::ParentWindow(Control(id)) == platform::SheetPageWindow(AdvancedSheet, 1);
+    platform::SelectSheetPage(AdvancedSheet, second ? 1 : 0);
+  }
+  static void Pick(int id, int index) {
+    ShowPageOf(id);
+    ASSERT_TRUE(host::PickListEntry(Control(id), index));
+  }
+  static void Drag(int id, int position) {
+    ShowPageOf(id);
+    ASSERT_TRUE(host::DragSlider(Control(id), position));
+  }
   static void PressSheetOk() {
-    host::ClickButton(platform::DialogItem(AdvancedSheet, platform::kSheetOk));
+    host::ClickControl(platform::DialogItem(AdvancedSheet, platform::kSheetOk));
   }
 };
 
@@ -264,15 +279,21 @@ TEST_F(AdvancedSheetTest, PickingAnEntrySetsItsField) {
       {kDebris, 3, &AdvancedSettingsRecord::weaponDebris, 5},
       {kDistantDetail, 1, &AdvancedSettingsRecord::distantObjectDetail, 2},
       {kDetailFade, 2, &AdvancedSettingsRecord::objectDetailFade, 3},
-      {kDetailFade, -1, &AdvancedSettingsRecord::objectDetailFade, 0},  // nothing selected
   };
   OpenAdvancedSheet();
   for (const Case& each : cases) {
     SCOPED_TRACE(::testing::Message() << each.list << " index " << each.index);
     AdvancedSettings.*each.field = 99;
-    host::ChooseListEntry(Control(each.list), each.index);
+    Pick(each.list, each.index);
     EXPECT_EQ(AdvancedSettings.*each.field, each.value);
   }
+  // A selection change that leaves nothing selected gives 0.
+  platform::WindowHandle list = Control(kDetailFade);
+  platform::ListSelect(list, -1);
+  AdvancedPageProc(platform::ParentWindow(list), platform::kMessageCommand,
+                   platform::PackCommand(kDetailFade, platform::kNotifyListSelectionChanged),
+                   reinterpret_cast<std::intptr_t>(list));
+  EXPECT_EQ(AdvancedSettings.objectDetailFade, 0);
 }
 
 TEST_F(AdvancedSheetTest, OnlyTheSelectionChangeOfAListCounts) {
@@ -282,7 +303,8 @@ TEST_F(AdvancedSheetTest, OnlyTheSelectionChangeOfAListCounts) {
   platform::ListSelect(list, 0);
   constexpr std::uintptr_t kDropDown = 7;  // the list opened
   AdvancedPageProc(platform::SheetPageWindow(AdvancedSheet, 0), platform::kMessageCommand,
-                   kShadowQuality | kDropDown << 16, reinterpret_cast<std::intptr_t>(list));
+                   platform::PackCommand(kShadowQuality, kDropDown),
+                   reinterpret_cast<std::intptr_t>(list));
   EXPECT_EQ(AdvancedSettings.shadowQuality, 3);
 }
 
@@ -306,11 +328,11 @@ TEST_F(AdvancedSheetTest, CheckBoxesShowTheirFieldsAndAClickTogglesOne) {
   for (const Case& box : boxes) {
     SCOPED_TRACE(box.id);
     const bool before = AdvancedSettings.*box.field;
-    EXPECT_EQ(platform::CheckMarked(Control(box.id)), before);
-    host::ClickButton(Control(box.id));
+    EXPECT_EQ(platform::IsChecked(Control(box.id)), before);
+    host::ClickControl(Control(box.id));
     EXPECT_EQ(AdvancedSettings.*box.field, !before);
-    EXPECT_EQ(platform::CheckMarked(Control(box.id)), !before);
-    host::ClickButton(Control(box.id));
+    EXPECT_EQ(platform::IsChecked(Control(box.id)), !before);
+    host::ClickControl(Control(box.id));
     EXPECT_EQ(AdvancedSettings.*box.field, before);
   }
 }
@@ -398,7 +420,7 @@ TEST_F(AdvancedSheetTest, SlidersShowTheFieldsWithinTheirRangesAndMovesSetThem) 
     EXPECT_EQ(AdvancedSettings.actorFade, before.actorFade);
     EXPECT_EQ(AdvancedSettings.grassFade, before.grassFade);
 
-    host::DragSlider(Control(each.id), each.moveTo);
+    Drag(each.id, each.moveTo);
     switch (each.id) {
       case kActor: EXPECT_FLOAT_EQ(AdvancedSettings.actorFade, each.after); break;
       case kItem: EXPECT_FLOAT_EQ(AdvancedSettings.itemFade, each.after); break;
@@ -415,7 +437,7 @@ TEST_F(AdvancedSheetTest, SlidersShowTheFieldsWithinTheirRangesAndMovesSetThem) 
 TEST_F(AdvancedSheetTest, OkClosesTheSheetKeepingTheChoicesAndWritingNothing) {
   host::WriteFile(PrefsIniPath(), "[Display]\r\nuiShadowFilter=1\r\n");
   OpenAdvancedSheet();
-  host::ChooseListEntry(Control(kShadowQuality), 3);
+  Pick(kShadowQuality, 3);
   PressSheetOk();
   EXPECT_FALSE(AdvancedSheetOpen);
   EXPECT_FALSE(platform::IsWindowShown(AdvancedSheet));
@@ -434,11 +456,12 @@ TEST_F(AdvancedSheetTest, ChoicesMadeOnTheSheetAreWhatTheDialogsOkWrites) {
   host::WriteFile(PrefsIniPath(), "[Display]\r\nuiShadowFilter=1\r\n");
   ReadAdvancedSettings();
   OpenAdvancedSheet();
-  host::ChooseListEntry(Control(kShadowQuality), 3);
-  host::DragSlider(Control(kActor), 73);
-  host::DragSlider(Control(kGrass), 45);
+  Pick(kShadowQuality, 3);
+  Drag(kActor, 73);
+  Drag(kGrass, 45);
   PressSheetOk();
   RunLoop();
+  EXPECT_FALSE(AdvancedSheetOpen);
   ASSERT_EQ(CurrentIniPath, PrefsIniPath());
   WriteAdvancedSettings();
   AdvancedSettings = {};
@@ -516,7 +539,7 @@ TEST_F(AdvancedSheetTest, ShowingAgainFollowsTheRecordWhileOpenAndTouchesNothing
   ShowAdvancedSettings();
   EXPECT_EQ(Selected(kShadowQuality), 3);
   EXPECT_EQ(Selected(kGodrays), 2);
-  EXPECT_TRUE(platform::CheckMarked(Control(1102)));
+  EXPECT_TRUE(platform::IsChecked(Control(1102)));
   EXPECT_EQ(platform::SliderPosition(Control(kActor)), 100);
   EXPECT_EQ(platform::SliderPosition(Control(kGrass)), 50);
 

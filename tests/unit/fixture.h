@@ -42,6 +42,11 @@ class LauncherTest : public ::testing::Test {
     AdvancedSheetOpen = false;
     AdvancedSheetControls = {};
     FadeSliderBounds = {};
+    OptionsDialog = nullptr;
+    ResolutionList = AntiAliasingList = AnisotropyList = nullptr;
+    OptionsBusy = false;
+    OptionsDialogLive = false;
+    OptionsDestroyedWhileBusy = false;
   }
 
   static std::wstring Key() { return L"Software\\Wow6432Node\\Veldmoor Softworks\\Quorvex4"; }
