@@ -8,7 +8,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
-from harness import (BUTTONS, DEFAULT_ADAPTER, DETECT_CAPTION, INSTALL_KEY,  # noqa: E402
+from harness import (BUTTONS, DEFAULT_ADAPTER, ROOT, DETECT_CAPTION, INSTALL_KEY,  # noqa: E402
                      UNRECOGNISED_CAPTION, WINE, Failure, Wine, wait_for,
                      with_stored_device)
 
@@ -572,6 +572,92 @@ def advanced_sheet_close_box_closes_it(wine):
     result = sheet_result(wine, process, folder)
     if result["open"] != 0 or result["gone"] != 1:
         raise Failure(f"the sheet is still open or there: {result}")
+
+
+# The shadow quality group as the level tables write it (Display section).
+SHADOW_GROUPS = {
+    1: {"ishadowmapresolution": "1024", "uishadowfilter": "1"},
+    2: {"ishadowmapresolution": "2048", "uishadowfilter": "2"},
+    5: {"ishadowmapresolution": "4096", "uishadowfilter": "3"},
+}
+OPTIONS_OK, ADVANCED = 1022, 1038
+
+
+@case
+def advanced_sheet_from_the_options_dialog_by_clicks(wine):
+    """Options, Advanced: the sheet at the dialog's top-right corner; a shadow quality
+    and the actor fade chosen by clicks, the sheet's OK, the dialog's OK: the INI holds
+    them and every other key as it was."""
+    from options_cases import close_with, open_options, start_with_prefs
+    dialog_font(wine, "Tahoma")
+    install, launcher, panel = start_with_prefs(
+        wine, (ROOT / "demo" / "Quorvex4" / "Quorvex4Prefs.ini").read_bytes())
+    for name, text in SHEET_PRESETS.items():
+        (install / name).write_bytes(text.encode())
+    prefs = wine.my_games() / "Quorvex4Prefs.ini"
+    # A first OK writes every advanced key as the tables have it: the reference.
+    close_with(wine, open_options(wine, panel), OPTIONS_OK)
+    before = ini_values(prefs.read_bytes())
+
+    dialog = open_options(wine, panel)
+    wine.click_control(dialog, ADVANCED)
+    places = wait_for(lambda: sheet_places(wine, "Quorvex4Launcher.exe"), 30, "the advanced sheet")
+    owner, sheet = dialog["rect"], places.rects[("sheet", 0)]
+    if (sheet[0], sheet[1]) != (owner[2], owner[1]):
+        raise Failure(f"the sheet is at {sheet[:2]}, the dialog's top-right corner is "
+                      f"{(owner[2], owner[1])}")
+    wine.screenshot("advanced_from_options")
+
+    current = 5 if before.get(("display", "ishadowmapresolution")) == "4096" else None
+    level, index = (2, 1) if current == 5 else (5, 3)
+    left, top, right, bottom = places.rects[("control", SHADOW_QUALITY)]
+    item = places.items[SHADOW_QUALITY]
+    wine.click((left + right) // 2, (top + bottom) // 2)
+    time.sleep(1)
+    wine.click((left + right) // 2, bottom + 1 + index * item + item // 2)
+    time.sleep(0.5)
+
+    wine.click(*places.centre("tab", 1))
+    time.sleep(1)
+    thumb = places.centre("thumb", ACTOR_FADE)
+    channel = places.rects[("channel", ACTOR_FADE)]
+    target = channel[0] + (channel[2] - channel[0]) * 3 // 4
+    wine.move_mouse(*thumb)
+    wine.xdotool("mousedown", 1)
+    for x in range(thumb[0], target + 1, 8):
+        wine.move_mouse(x, thumb[1])
+    wine.move_mouse(target, thumb[1])
+    wine.xdotool("mouseup", 1)
+    time.sleep(0.5)
+
+    wine.click(*places.centre("control", SHEET_OK))
+    wait_for(lambda: sheet_places(wine, "Quorvex4Launcher.exe") is None, 20, "the sheet to close")
+    if ini_values(prefs.read_bytes()) != before:
+        raise Failure("the sheet's OK wrote the preferences INI")
+    close_with(wine, dialog, OPTIONS_OK)
+    after = ini_values(prefs.read_bytes())
+    quit_launcher(wine, launcher)
+
+    for key, value in SHADOW_GROUPS[level].items():
+        if after.get(("display", key)) != value:
+            raise Failure(f"{key} is {after.get(('display', key))}, not {value} (level {level})")
+    actor = float(after[("lod", "flodfadeoutmultactors")])
+    if abs(actor * 10 - round(actor * 10)) > 1e-3 or abs(round(actor * 10) - 120) > 15:
+        raise Failure(f"fLODFadeOutMultActors is {actor} after a drag to three quarters "
+                      f"of 1.5..15.5")
+    shadow_keys = {("display", k) for k in ("ishadowmapresolution", "uishadowfilter",
+                                            "uiorthoshadowfilter", "fblendsplitdirshadow",
+                                            "imaxfocusshadows", "imaxfocusshadowsdialogue")}
+    for key, value in before.items():
+        if key in shadow_keys or key == ("lod", "flodfadeoutmultactors"):
+            continue
+        if after.get(key) != value:
+            raise Failure(f"{key} changed from {value} to {after.get(key)}")
+        if not key[1].startswith("s"):
+            try:
+                float(after[key])
+            except ValueError:
+                raise Failure(f"{key} holds {after[key]!r}, not a number") from None
 
 
 @case
