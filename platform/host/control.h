@@ -130,6 +130,15 @@ int Drags();
 void QueueMouseMove(int screenX, int screenY);
 void QueueLeftButtonDown(int screenX, int screenY);
 
+// A slider's thumb dragged to a position as a player would (kept within the range);
+// the parent hears of the move. A hidden or disabled slider takes no drag (false).
+bool DragSlider(platform::WindowHandle slider, int position);
+int SliderTickFrequency(platform::WindowHandle slider);
+// Whether the handle names a window of the model that has not been destroyed.
+bool WindowExists(platform::WindowHandle window);
+// The texts on a property sheet's tabs.
+std::vector<std::wstring> SheetTabTitles(platform::WindowHandle sheet);
+
 struct DeviceContextState {
   platform::WindowHandle window = nullptr;
   std::uint32_t textColour = 0, backgroundColour = 0xFFFFFF;

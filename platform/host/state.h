@@ -37,6 +37,17 @@ struct ListEntry {
   std::intptr_t data = 0;
 };
 
+struct HostWindow;
+// What a property sheet holds beyond its window.
+struct SheetState {
+  platform::ModuleHandle module = nullptr;
+  std::vector<int> templates;
+  std::vector<HostWindow*> pages;  // null until created
+  platform::DialogHandler pageHandler = nullptr;
+  int current = -1;
+  bool live = true;
+};
+
 // One window or control of the model. Handles are the addresses of these.
 struct HostWindow {
   int id = 0;
@@ -54,6 +65,9 @@ struct HostWindow {
   int droppedWidth = 0;  // 0: as wide as the list
   bool checked = false;  // check boxes
   WindowCounters counters;
+  HostWindow* owner = nullptr;  // top-level windows only
+  int sliderMin = 0, sliderMax = 100, sliderPos = 0, tickFrequency = 1;
+  std::unique_ptr<SheetState> sheet;
 };
 
 struct HostBitmap {
@@ -134,6 +148,21 @@ bool WriteGoesThrough();
 
 // Null when the handle names no live window of the model.
 HostWindow* FindWindow(platform::WindowHandle handle);
+// A window of a dialog template with its controls and handler, the start message
+// delivered (initParam its second parameter); null when there is no such template.
+// Child windows are placed at the parent's client origin.
+HostWindow* CreateFromTemplate(int templateId, platform::ModuleHandle module, HostWindow* parent,
+                               platform::DialogHandler handler, std::intptr_t initParam);
+// A template's size in pixels; false when there is no such template.
+bool TemplateSize(int templateId, int& width, int& height);
+HostWindow* NewControl(HostWindow* parent, int id, const std::wstring& className,
+                       const std::wstring& text, const platform::Rect& rect);
+// Hands a message to the window's handler, then to its default processing.
+std::intptr_t DeliverMessage(HostWindow* window, unsigned message, std::uintptr_t wParam,
+                             std::intptr_t lParam);
+// A property sheet's own processing of a message; true when it took the message.
+bool SheetDefaultProcessing(HostWindow* sheet, unsigned message, std::uintptr_t wParam,
+                            std::intptr_t lParam);
 
 State& S();
 

@@ -72,7 +72,8 @@ const std::map<std::string, std::uint32_t>& StyleNames() {
       {"BS_PUSHBUTTON", 0x0}, {"BS_DEFPUSHBUTTON", 0x1}, {"BS_AUTOCHECKBOX", 0x3},
       {"BS_GROUPBOX", 0x7}, {"WS_EX_APPWINDOW", 0x00040000},
       {"WS_EX_TRANSPARENT", kTransparent}, {"WS_EX_TOOLWINDOW", 0x80},
-      {"WS_EX_CONTROLPARENT", 0x00010000}};
+      {"WS_EX_CONTROLPARENT", 0x00010000}, {"TBS_HORZ", 0x0}, {"TBS_AUTOTICKS", 0x1},
+      {"TBS_TOP", 0x4}};
   return names;
 }
 
@@ -318,12 +319,20 @@ std::intptr_t Deliver(HostWindow* window, unsigned message, std::uintptr_t wPara
   S().delivered.push_back({window, message, wParam, lParam});
   std::intptr_t answer = 0;
   if (window->handler) answer = window->handler(window, message, wParam, lParam);
-  if (!answer && FindWindow(window)) DefaultDialogProcessing(window, message, wParam, lParam);
+  if (!answer && FindWindow(window) &&
+      !(window->sheet && SheetDefaultProcessing(window, message, wParam, lParam)))
+    DefaultDialogProcessing(window, message, wParam, lParam);
   return AnswerIsTheResult(message) ? answer : 0;
 }
 
-// The window hears of it before its children do.
+// Owned windows go first; the window hears of it before its children do.
 void Destroy(HostWindow* window) {
+  std::vector<HostWindow*> owned;
+  for (auto& held : S().windows)
+    if (held->owner == window) owned.push_back(held.get());
+  for (HostWindow* each : owned)
+    if (FindWindow(each)) Destroy(each);
+  if (window->sheet) window->sheet->live = false;
   Deliver(window, platform::kMessageDestroy, 0, 0);
   for (HostWindow* child : std::vector<HostWindow*>(window->children)) Destroy(child);
   if (window->parent) {
@@ -349,6 +358,68 @@ HostWindow* FindWindow(platform::WindowHandle handle) {
     if (window.get() == handle) return window.get();
   return nullptr;
 }
+
+bool TemplateSize(int templateId, int& width, int& height) {
+  auto found = Scripts().dialogs.find(templateId);
+  if (found == Scripts().dialogs.end()) return false;
+  width = PixelsX(found->second.width);
+  height = PixelsY(found->second.height);
+  return true;
+}
+
+HostWindow* NewControl(HostWindow* parent, int id, const std::wstring& className,
+                       const std::wstring& text, const platform::Rect& rect) {
+  HostWindow* child = NewWindow();
+  child->id = id;
+  child->className = className;
+  child->style = kChild | kVisible;
+  child->parent = parent;
+  child->text = text;
+  child->visible = true;
+  child->rect = rect;
+  parent->children.push_back(child);
+  return child;
+}
+
+HostWindow* CreateFromTemplate(int templateId, platform::ModuleHandle module, HostWindow* parent,
+                               platform::DialogHandler handler, std::intptr_t initParam) {
+  auto found = Scripts().dialogs.find(templateId);
+  if (found == Scripts().dialogs.end()) return nullptr;
+  const DialogTemplate& dialogTemplate = found->second;
+  HostWindow* dialog = NewWindow();
+  dialog->className = L"#32770";
+  dialog->style = dialogTemplate.style;
+  dialog->exStyle = dialogTemplate.exStyle;
+  dialog->text = dialogTemplate.caption;
+  dialog->parent = parent;
+  // A page sits at its sheet's client origin until the sheet places it.
+  dialog->rect = BoxToPixels(parent ? 0 : dialogTemplate.x, parent ? 0 : dialogTemplate.y,
+                             dialogTemplate.width, dialogTemplate.height);
+  if (parent) parent->children.push_back(dialog);
+  // Each control goes below the ones before it.
+  for (const ControlTemplate& control : dialogTemplate.controls) {
+    HostWindow* child = NewWindow();
+    child->id = control.id;
+    child->className = control.className;
+    child->style = control.style;
+    child->exStyle = control.exStyle;
+    child->parent = dialog;
+    child->text = control.text;
+    child->visible = (control.style & kVisible) != 0;
+    child->enabled = (control.style & kDisabled) == 0;
+    child->rect = BoxToPixels(control.x, control.y, control.width, control.height);
+    dialog->children.push_back(child);
+    if (control.imageId) platform::SetImage(child, platform::LoadBitmapSection(module, control.imageId));
+  }
+  dialog->handler = handler;
+  Deliver(dialog, platform::kMessageInitDialog, 0, initParam);
+  return FindWindow(dialog);
+}
+
+std::intptr_t DeliverMessage(HostWindow* window, unsigned message, std::uintptr_t wParam,
+                             std::intptr_t lParam) {
+  return Deliver(window, message, wParam, lParam);
+}
 }  // namespace host::detail
 
 namespace {
@@ -363,37 +434,11 @@ namespace platform {
 
 WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHandle owner,
                                   DialogHandler handler) {
-  (void)module;
-  auto found = Scripts().dialogs.find(templateId);
-  if (found == Scripts().dialogs.end()) return nullptr;
-  const DialogTemplate& dialogTemplate = found->second;
-  HostWindow* dialog = NewWindow();
-  dialog->className = L"#32770";
-  dialog->style = dialogTemplate.style;
-  dialog->exStyle = dialogTemplate.exStyle;
-  dialog->text = dialogTemplate.caption;
-  (void)owner;  // owners are not parents: the dialog stays a top-level window
-  dialog->rect = BoxToPixels(dialogTemplate.x, dialogTemplate.y, dialogTemplate.width,
-                             dialogTemplate.height);
-  // Each control goes below the ones before it.
-  for (const ControlTemplate& control : dialogTemplate.controls) {
-    HostWindow* child = NewWindow();
-    child->id = control.id;
-    child->className = control.className;
-    child->style = control.style;
-    child->exStyle = control.exStyle;
-    child->parent = dialog;
-    child->text = control.text;
-    child->visible = (control.style & kVisible) != 0;
-    child->enabled = (control.style & kDisabled) == 0;
-    child->rect = BoxToPixels(control.x, control.y, control.width, control.height);
-    dialog->children.push_back(child);
-    if (control.imageId) SetImage(child, LoadBitmapSection(module, control.imageId));
-  }
-  dialog->handler = handler;
-  Deliver(dialog, kMessageInitDialog, 0, 0);
-  if (FindWindow(dialog) && (dialog->style & kVisible)) ShowWindowNormally(dialog);
-  return FindWindow(dialog) ? dialog : nullptr;
+  HostWindow* dialog = CreateFromTemplate(templateId, module, nullptr, handler, 0);
+  if (!dialog) return nullptr;
+  dialog->owner = FindWindow(owner);
+  if (dialog->style & kVisible) ShowWindowNormally(dialog);
+  return dialog;
 }
 
 void DestroyWindowNow(WindowHandle window) {

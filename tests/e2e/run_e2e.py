@@ -3,12 +3,14 @@
 Usage: run_e2e.py BUILD_DIR CASE   (or --list)"""
 import os
 import shutil
+import subprocess
 import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
-from harness import (BUTTONS, DEFAULT_ADAPTER, DETECT_CAPTION, INSTALL_KEY,  # noqa: E402
-                     UNRECOGNISED_CAPTION, Failure, Wine, wait_for, with_stored_device)
+from harness import (BUTTONS, DEFAULT_ADAPTER, ROOT, DETECT_CAPTION, INSTALL_KEY,  # noqa: E402
+                     UNRECOGNISED_CAPTION, WINE, Failure, Wine, wait_for,
+                     with_stored_device)
 
 # Normal and hover bitmaps of Play, Options, Support and Exit per image row.
 ROWS = {
@@ -409,6 +411,315 @@ def game_ini_of_another_language_is_replaced(wine):
     quit_launcher(wine, launcher)
     if prefs_ini.read_bytes() != mine:
         raise Failure(f"the player's preferences changed: {prefs_ini.read_bytes()!r}")
+
+
+# --- the advanced sheet, shown by tests/doubles/sheet_preview.exe over a stand-in for the
+# Options dialog until that dialog exists ------------------------------------------------
+
+SHEET_PRESETS = {
+    "Low.ini": "[LOD]\r\nfLODFadeOutMultActors=1.5\r\nfLODFadeOutMultItems=2\r\n"
+               "fLODFadeOutMultObjects=3\r\n[Grass]\r\nfGrassStartFadeDistance=3000\r\n",
+    "Ultra.ini": "[LOD]\r\nfLODFadeOutMultActors=15.5\r\nfLODFadeOutMultItems=10\r\n"
+                 "fLODFadeOutMultObjects=12\r\n[Grass]\r\nfGrassStartFadeDistance=7000\r\n",
+}
+SHADOW_QUALITY, ACTOR_FADE, SHEET_OK = 1062, 1054, 1
+
+
+class SheetPlaces:
+    """Where a running program's advanced sheet has its parts (tests/doubles/
+    sheet_controls.exe): rectangles by kind and id, list item heights and entry counts,
+    the close box."""
+
+    def __init__(self, text):
+        self.rects, self.items, self.entries, self.close = {}, {}, {}, None
+        for line in text.splitlines():
+            kind, *numbers = line.split()
+            values = [int(v) for v in numbers]
+            if kind == "item":
+                self.items[values[0]] = values[1]
+                self.entries[values[0]] = values[2]
+            elif kind == "close":
+                self.close = tuple(values)
+            else:
+                self.rects[(kind, values[0])] = tuple(values[1:])
+
+    def centre(self, kind, key):
+        left, top, right, bottom = self.rects[(kind, key)]
+        return (left + right) // 2, (top + bottom) // 2
+
+
+def sheet_places(wine, exe_name):
+    """The places of the program's advanced sheet; None while it shows none."""
+    exe = wine.build / "tests" / "doubles" / "sheet_controls.exe"
+    try:
+        result = subprocess.run([WINE, str(exe), exe_name], env=wine.env,
+                                capture_output=True, timeout=10)
+    except subprocess.TimeoutExpired:
+        # Under Wine a helper started while the program starts may not end; ask again.
+        return None
+    if result.returncode != 0:
+        return None
+    return SheetPlaces(result.stdout.decode("utf-8", "replace"))
+
+
+def start_sheet(wine, language=0, page=0):
+    folder = wine.unix("C:\\SheetPreview\\")
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    shutil.copy2(wine.build / "tests" / "doubles" / "sheet_preview.exe", folder)
+    process = wine.start(folder / "sheet_preview.exe", str(language), str(page))
+
+    def shown():
+        if process.poll() is not None:
+            raise Failure(f"the sheet preview ended with {process.returncode}")
+        return sheet_places(wine, "sheet_preview.exe")
+
+    return process, folder, wait_for(shown, 60, "the advanced sheet")
+
+
+def sheet_result(wine, process, folder):
+    wine.expect_exit_zero(process, 30, "the sheet preview")
+    lines = (folder / "sheet_result.txt").read_text().split("\n")
+    return {name: float(value) for name, value in (line.split() for line in lines if line)}
+
+
+FONT_SUBSTITUTES = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
+
+
+def cjk_family():
+    """A font family of the machine with Chinese and Japanese letters, if there is one."""
+    listed = subprocess.run(["fc-list", ":lang=ja", "family"], capture_output=True, text=True,
+                            timeout=30).stdout.splitlines()
+    return next((line.split(",")[0] for line in listed if line.strip()), None)
+
+
+def dialog_font(wine, family):
+    wine.reg("add", FONT_SUBSTITUTES, "/v", "MS Shell Dlg", "/t", "REG_SZ", "/d", family, "/f")
+
+
+def install_with_presets(wine):
+    # A case ended half-way may have left another dialog font behind.
+    dialog_font(wine, "Tahoma")
+    wine.fresh_player()
+    install = wine.install_demo()
+    for name, text in SHEET_PRESETS.items():
+        (install / name).write_bytes(text.encode())
+    prefs = wine.my_games() / "Quorvex4Prefs.ini"
+    prefs.parent.mkdir(parents=True, exist_ok=True)
+    prefs.write_bytes(b"[Display]\r\nuiShadowFilter=1\r\n")
+    return install, prefs
+
+
+@case
+def advanced_sheet_takes_clicks_and_ok_closes_it(wine):
+    _, prefs = install_with_presets(wine)
+    before = prefs.read_bytes()
+    process, folder, places = start_sheet(wine)
+    owner, sheet = places.rects[("owner", 0)], places.rects[("sheet", 0)]
+    if (sheet[0], sheet[1]) != (owner[2], owner[1]):
+        raise Failure(f"the sheet is at {sheet[:2]}, the dialog's top-right corner is "
+                      f"{(owner[2], owner[1])}")
+    if ("control", SHEET_OK) not in places.rects:
+        raise Failure("the sheet has no OK button")
+    wine.screenshot("advanced_sheet_opened")
+
+    # Shadow quality: open the list, take its fourth entry (Ultra, 5).
+    wine.click(*places.centre("control", SHADOW_QUALITY))
+    time.sleep(1)
+    left, top, right, bottom = places.rects[("control", SHADOW_QUALITY)]
+    item = places.items[SHADOW_QUALITY]
+    wine.click((left + right) // 2, bottom + 1 + 3 * item + item // 2)
+    time.sleep(0.5)
+
+    # View distance: drag the actor fade thumb three quarters along its channel.
+    wine.click(*places.centre("tab", 1))
+    time.sleep(1)
+    thumb = places.centre("thumb", ACTOR_FADE)
+    channel = places.rects[("channel", ACTOR_FADE)]
+    target = channel[0] + (channel[2] - channel[0]) * 3 // 4
+    wine.move_mouse(*thumb)
+    wine.xdotool("mousedown", 1)
+    for x in range(thumb[0], target + 1, 8):
+        wine.move_mouse(x, thumb[1])
+    wine.move_mouse(target, thumb[1])
+    wine.xdotool("mouseup", 1)
+    time.sleep(0.5)
+    wine.screenshot("advanced_sheet_changed")
+
+    wine.click(*places.centre("control", SHEET_OK))
+    result = sheet_result(wine, process, folder)
+    if result["open"] != 0 or result["gone"] != 1:
+        raise Failure(f"the sheet is still open or there: {result}")
+    if result["shadowQuality"] != 5:
+        raise Failure(f"shadow quality is {result['shadowQuality']}, not 5")
+    position = round(result["actorFade"] * 10)
+    if abs(result["actorFade"] * 10 - position) > 1e-3 or not 15 <= position <= 155:
+        raise Failure(f"actor fade {result['actorFade']} is no slider position of 15..155")
+    # Three quarters of 15..155 is 120; the thumb's own width blurs it a little.
+    if abs(position - 120) > 15:
+        raise Failure(f"actor fade {result['actorFade']} after a drag to three quarters")
+    if prefs.read_bytes() != before:
+        raise Failure(f"the sheet wrote the preferences INI: {prefs.read_bytes()!r}")
+
+
+@case
+def advanced_sheet_close_box_closes_it(wine):
+    install_with_presets(wine)
+    process, folder, places = start_sheet(wine)
+    if not places.close:
+        raise Failure("no close box on the sheet")
+    wine.click(*places.close)
+    result = sheet_result(wine, process, folder)
+    if result["open"] != 0 or result["gone"] != 1:
+        raise Failure(f"the sheet is still open or there: {result}")
+
+
+# The shadow quality group as the level tables write it (Display section).
+SHADOW_GROUPS = {
+    1: {"ishadowmapresolution": "1024", "uishadowfilter": "1"},
+    2: {"ishadowmapresolution": "2048", "uishadowfilter": "2"},
+    5: {"ishadowmapresolution": "4096", "uishadowfilter": "3"},
+}
+OPTIONS_OK, ADVANCED = 1022, 1038
+
+
+@case
+def advanced_sheet_from_the_options_dialog_by_clicks(wine):
+    """Options, Advanced: the sheet at the dialog's top-right corner; a shadow quality
+    and the actor fade chosen by clicks, the sheet's OK, the dialog's OK: the INI holds
+    them and every other key as it was."""
+    from options_cases import close_with, open_options, start_with_prefs
+    dialog_font(wine, "Tahoma")
+    install, launcher, panel = start_with_prefs(
+        wine, (ROOT / "demo" / "Quorvex4" / "Quorvex4Prefs.ini").read_bytes())
+    for name, text in SHEET_PRESETS.items():
+        (install / name).write_bytes(text.encode())
+    prefs = wine.my_games() / "Quorvex4Prefs.ini"
+    # A first OK writes every advanced key as the tables have it: the reference.
+    close_with(wine, open_options(wine, panel), OPTIONS_OK)
+    before = ini_values(prefs.read_bytes())
+
+    dialog = open_options(wine, panel)
+    wine.click_control(dialog, ADVANCED)
+    places = wait_for(lambda: sheet_places(wine, "Quorvex4Launcher.exe"), 30, "the advanced sheet")
+    owner, sheet = dialog["rect"], places.rects[("sheet", 0)]
+    if (sheet[0], sheet[1]) != (owner[2], owner[1]):
+        raise Failure(f"the sheet is at {sheet[:2]}, the dialog's top-right corner is "
+                      f"{(owner[2], owner[1])}")
+    wine.screenshot("advanced_from_options")
+
+    current = 5 if before.get(("display", "ishadowmapresolution")) == "4096" else None
+    level, index = (2, 1) if current == 5 else (5, 3)
+    left, top, right, bottom = places.rects[("control", SHADOW_QUALITY)]
+    item = places.items[SHADOW_QUALITY]
+    wine.click((left + right) // 2, (top + bottom) // 2)
+    time.sleep(1)
+    wine.click((left + right) // 2, bottom + 1 + index * item + item // 2)
+    time.sleep(0.5)
+
+    wine.click(*places.centre("tab", 1))
+    time.sleep(1)
+    thumb = places.centre("thumb", ACTOR_FADE)
+    channel = places.rects[("channel", ACTOR_FADE)]
+    target = channel[0] + (channel[2] - channel[0]) * 3 // 4
+    wine.move_mouse(*thumb)
+    wine.xdotool("mousedown", 1)
+    for x in range(thumb[0], target + 1, 8):
+        wine.move_mouse(x, thumb[1])
+    wine.move_mouse(target, thumb[1])
+    wine.xdotool("mouseup", 1)
+    time.sleep(0.5)
+
+    wine.click(*places.centre("control", SHEET_OK))
+    wait_for(lambda: sheet_places(wine, "Quorvex4Launcher.exe") is None, 20, "the sheet to close")
+    if ini_values(prefs.read_bytes()) != before:
+        raise Failure("the sheet's OK wrote the preferences INI")
+    close_with(wine, dialog, OPTIONS_OK)
+    after = ini_values(prefs.read_bytes())
+    quit_launcher(wine, launcher)
+
+    for key, value in SHADOW_GROUPS[level].items():
+        if after.get(("display", key)) != value:
+            raise Failure(f"{key} is {after.get(('display', key))}, not {value} (level {level})")
+    actor = float(after[("lod", "flodfadeoutmultactors")])
+    if abs(actor * 10 - round(actor * 10)) > 1e-3 or abs(round(actor * 10) - 120) > 15:
+        raise Failure(f"fLODFadeOutMultActors is {actor} after a drag to three quarters "
+                      f"of 1.5..15.5")
+    shadow_keys = {("display", k) for k in ("ishadowmapresolution", "uishadowfilter",
+                                            "uiorthoshadowfilter", "fblendsplitdirshadow",
+                                            "imaxfocusshadows", "imaxfocusshadowsdialogue")}
+    for key, value in before.items():
+        if key in shadow_keys or key == ("lod", "flodfadeoutmultactors"):
+            continue
+        if after.get(key) != value:
+            raise Failure(f"{key} changed from {value} to {after.get(key)}")
+        if not key[1].startswith("s"):
+            try:
+                float(after[key])
+            except ValueError:
+                raise Failure(f"{key} holds {after[key]!r}, not a number") from None
+
+
+@case
+def advanced_sheet_follows_the_vendor(wine):
+    """Through the d3d9 double: HBAO+ on AMD and NVIDIA adapters, weapon debris only on
+    NVIDIA ones."""
+    install_with_presets(wine)
+    for vendor, occlusion_entries, debris in ((0x8086, 2, False), (0x1022, 3, False),
+                                              (0x10DE, 3, True)):
+        wine.put_d3d9(extra=b"vendor=%#x\r\n" % vendor)
+        process, _, places = start_sheet(wine)
+        list_shown = ("control", 1071) in places.rects
+        label_shown = ("control", 1075) in places.rects
+        if places.entries.get(1069) != occlusion_entries:
+            raise Failure(f"vendor {vendor:#x}: {places.entries.get(1069)} ambient occlusion "
+                          f"entries, not {occlusion_entries}")
+        if list_shown != debris or label_shown != debris:
+            raise Failure(f"vendor {vendor:#x}: weapon debris list shown {list_shown}, "
+                          f"label shown {label_shown}")
+        if places.entries.get(1071) != 4:
+            raise Failure(f"vendor {vendor:#x}: {places.entries.get(1071)} weapon debris entries")
+        wine.screenshot(f"advanced_vendor_{vendor:04x}")
+        wait_for(lambda: wine.post_quit("sheet_preview.exe"), 20, "the preview to quit")
+        wine.expect_exit_zero(process, 30, "the sheet preview")
+
+
+@case
+def advanced_sheet_in_every_language(wine):
+    """Both pages of every text block but the Chinese and Japanese ones, cut out of the
+    screen for a look by eye."""
+    install_with_presets(wine)
+    for language in range(9):
+        shoot_both_pages(wine, language)
+
+
+@case
+def advanced_sheet_in_chinese_and_japanese(wine):
+    """Wine's dialog font has no Chinese or Japanese letters: for these blocks it becomes
+    a font of the machine that has them, as on a Windows of those languages."""
+    install_with_presets(wine)
+    family = cjk_family()
+    try:
+        if family:
+            dialog_font(wine, family)
+        for language in (9, 10):
+            shoot_both_pages(wine, language)
+    finally:
+        if family:
+            dialog_font(wine, "Tahoma")
+
+
+def shoot_both_pages(wine, language):
+    for page in (0, 1):
+        process, _, places = start_sheet(wine, language, page)
+        time.sleep(0.5)
+        shot = wine.screenshot(f"advanced_{language:02d}_{page}")
+        left, top, right, bottom = places.rects[("sheet", 0)]
+        subprocess.run(["convert", str(shot), "-crop",
+                        f"{right - left}x{bottom - top}+{left}+{top}", "+repage", str(shot)],
+                       check=True, timeout=30)
+        wait_for(lambda: wine.post_quit("sheet_preview.exe"), 20, "the preview to quit")
+        wine.expect_exit_zero(process, 30, "the sheet preview")
 
 
 DETECT_TEXT = "Quorvex 4 will now detect your video hardware and set the video options."

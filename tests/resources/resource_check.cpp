@@ -1,12 +1,14 @@
 // The built launcher's resources, read from the executable as Windows reads them:
 // the 770 texts, every bitmap the panel uses at its size, the panel's and the Options
-// dialog's templates.
+// dialog's templates, and the advanced sheet's two pages.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <cwctype>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -332,6 +334,164 @@ TEST_F(LauncherResources, OptionsTemplateHasItsStylesAndControls) {
     EXPECT_EQ(read.TextOrNumber(), L"#" + std::to_wstring(want.type));
     read.TextOrNumber();
     read.at += read.Word();
+  }
+}
+
+// A whole extended template, as the resource holds it.
+struct ReadControl {
+  int id;
+  std::wstring type, title;
+  DWORD style, exStyle;
+  short x, y, width, height;
+};
+struct ReadTemplate {
+  DWORD style = 0, exStyle = 0;
+  short width = 0, height = 0;
+  std::wstring caption, face;
+  WORD points = 0;
+  std::vector<ReadControl> controls;
+};
+
+bool ReadDialogTemplate(HMODULE module, int id, ReadTemplate& out) {
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), reinterpret_cast<LPCWSTR>(RT_DIALOG));
+  if (!found) return false;
+  const auto* base = static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
+  if (!base) return false;
+  Reader read{base};
+  if (read.Word() != 1 || read.Word() != 0xFFFF) return false;
+  read.Dword();
+  out.exStyle = read.Dword();
+  out.style = read.Dword();
+  const WORD count = read.Word();
+  read.Short();
+  read.Short();
+  out.width = read.Short();
+  out.height = read.Short();
+  read.TextOrNumber();  // menu
+  read.TextOrNumber();  // class
+  out.caption = read.TextOrNumber();
+  out.points = read.Word();
+  read.Word();
+  read.Word();
+  out.face = read.TextOrNumber();
+  for (WORD i = 0; i < count; ++i) {
+    ReadControl control;
+    read.AlignDword(base);
+    read.Dword();
+    control.exStyle = read.Dword();
+    control.style = read.Dword();
+    control.x = read.Short();
+    control.y = read.Short();
+    control.width = read.Short();
+    control.height = read.Short();
+    control.id = static_cast<int>(read.Dword());
+    control.type = read.TextOrNumber();
+    control.title = read.TextOrNumber();
+    read.at += read.Word();
+    out.controls.push_back(control);
+  }
+  return true;
+}
+
+// The predefined classes may be stored by their numbers.
+std::wstring ClassName(const std::wstring& type) {
+  if (type == L"#128") return L"button";
+  if (type == L"#130") return L"static";
+  if (type == L"#133") return L"combobox";
+  std::wstring lower = type;
+  for (auto& c : lower) c = static_cast<wchar_t>(towlower(c));
+  return lower;
+}
+
+enum Kind { Label, List, Check, Slider };
+struct SheetControl {
+  int id;
+  Kind kind;
+  const wchar_t* caption;
+  short x, y, width, height;
+};
+
+TEST_F(LauncherResources, AdvancedSheetPagesHaveTheirControlsInTabOrder) {
+  const SheetControl detail[] = {
+      {1078, Label, L"Texture Quality", 15, 16, 91, 18},
+      {1051, List, L"", 110, 14, 99, 56},
+      {1063, Label, L"Shadow Quality", 15, 34, 91, 18},
+      {1062, List, L"", 110, 32, 99, 83},
+      {1065, Label, L"Decal Quantity", 15, 70, 91, 18},
+      {1064, List, L"", 110, 68, 99, 83},
+      {1089, Label, L"Lighting Quality", 15, 88, 91, 18},
+      {1097, List, L"", 110, 86, 99, 83},
+      {1070, Label, L"Godrays Quality", 15, 106, 91, 18},
+      {1094, List, L"", 110, 104, 99, 83},
+      {1073, Label, L"Depth of Field", 15, 124, 91, 18},
+      {1068, List, L"", 110, 122, 99, 83},
+      {1099, Check, L"Screen Space Reflections", 15, 180, 193, 10},
+      {1101, Check, L"Wetness", 15, 192, 193, 10},
+      {1104, Check, L"Rain Occlusion", 15, 203, 193, 10},
+      {1102, Check, L"Motion Blur", 15, 214, 193, 10},
+      {1103, Check, L"Lens Flare", 15, 225, 193, 10},
+      {1066, Label, L"Shadow Distance", 15, 52, 91, 18},
+      {1067, List, L"", 110, 50, 99, 83},
+      {1074, Label, L"Ambient Occlusion", 15, 143, 91, 18},
+      {1069, List, L"", 110, 140, 99, 83},
+      {1075, Label, L"NVIDIA Flex", 15, 161, 91, 12},
+      {1071, List, L"", 110, 159, 99, 83},
+  };
+  const SheetControl viewDistance[] = {
+      {1091, Label, L"Object Fade", 15, 16, 103, 18},
+      {1155, Slider, L"", 122, 9, 91, 21},
+      {1133, Label, L"Actor Fade", 15, 40, 103, 18},
+      {1054, Slider, L"", 122, 32, 91, 20},
+      {1090, Label, L"Grass Fade", 15, 63, 103, 18},
+      {1154, Slider, L"", 122, 54, 91, 22},
+      {1098, Label, L"Item Fade", 15, 86, 103, 18},
+      {1156, Slider, L"", 122, 78, 91, 20},
+      {1134, Label, L"Distant Object Detail", 15, 122, 114, 20},
+      {1135, List, L"", 135, 119, 77, 66},
+      {1136, Label, L"Object Detail Fade", 15, 145, 114, 20},
+      {1137, List, L"", 135, 142, 77, 66},
+  };
+  struct Page {
+    int id;
+    short width, height;
+    std::vector<SheetControl> controls;
+  };
+  const Page pages[] = {
+      {218, 227, 250, {std::begin(detail), std::end(detail)}},
+      {221, 222, 216, {std::begin(viewDistance), std::end(viewDistance)}},
+  };
+  const DWORD shown = WS_CHILD | WS_VISIBLE;
+  const std::map<Kind, std::pair<std::wstring, DWORD>> kinds = {
+      {Label, {L"static", shown | SS_LEFT}},
+      {List, {L"combobox", shown | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP}},
+      {Check, {L"button", shown | BS_AUTOCHECKBOX | WS_TABSTOP}},
+      {Slider, {L"msctls_trackbar32", shown | TBS_HORZ | TBS_TOP | TBS_AUTOTICKS | WS_TABSTOP}},
+  };
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.id);
+    ReadTemplate read;
+    ASSERT_TRUE(ReadDialogTemplate(module, page.id, read));
+    EXPECT_EQ(read.width, page.width);
+    EXPECT_EQ(read.height, page.height);
+    EXPECT_EQ(read.points, 8);
+    EXPECT_EQ(read.face, L"MS Shell Dlg");
+    EXPECT_EQ(read.style & (WS_CHILD | DS_SETFONT), DWORD{WS_CHILD | DS_SETFONT});
+    EXPECT_EQ(read.style & (WS_POPUP | WS_VISIBLE), 0u);
+    ASSERT_EQ(read.controls.size(), page.controls.size());
+    for (std::size_t i = 0; i < page.controls.size(); ++i) {
+      const SheetControl& want = page.controls[i];
+      const ReadControl& got = read.controls[i];
+      SCOPED_TRACE(want.id);
+      EXPECT_EQ(got.id, want.id);
+      EXPECT_EQ(ClassName(got.type), kinds.at(want.kind).first);
+      EXPECT_EQ(got.style, kinds.at(want.kind).second);
+      EXPECT_EQ(got.exStyle, 0u);
+      EXPECT_EQ(got.title, want.caption);
+      EXPECT_EQ(got.x, want.x);
+      EXPECT_EQ(got.y, want.y);
+      EXPECT_EQ(got.width, want.width);
+      EXPECT_EQ(got.height, want.height);
+    }
   }
 }
 

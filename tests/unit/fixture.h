@@ -40,6 +40,8 @@ class LauncherTest : public ::testing::Test {
     AdvancedSettings = {};
     AdvancedSheet = nullptr;
     AdvancedSheetOpen = false;
+    AdvancedSheetControls = {};
+    FadeSliderBounds = {};
     OptionsDialog = nullptr;
     ResolutionList = AntiAliasingList = AnisotropyList = nullptr;
     OptionsBusy = false;

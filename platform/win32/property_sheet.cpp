@@ -1,0 +1,111 @@
+#include "platform/property_sheet.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
+
+namespace platform {
+
+namespace {
+HWND W(WindowHandle window) { return static_cast<HWND>(window); }
+
+// A live sheet carries this property; it goes when the sheet is ended or destroyed,
+// so a handle that Windows hands to some later window never carries it.
+constexpr wchar_t kLiveMark[] = L"Quorvex4.SheetLive";
+constexpr wchar_t kOldProcedure[] = L"Quorvex4.SheetProc";
+constexpr UINT kEndSheet = WM_APP + 0x3A1;
+
+SheetPrepared pendingPrepared = nullptr;
+
+LRESULT CALLBACK SheetSubclass(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto old = reinterpret_cast<WNDPROC>(GetPropW(sheet, kOldProcedure));
+  if (message == kEndSheet) {
+    DestroyWindow(sheet);
+    return 0;
+  }
+  if (message == WM_DESTROY) RemovePropW(sheet, kLiveMark);
+  if (message == WM_NCDESTROY) {
+    RemovePropW(sheet, kOldProcedure);
+    SetWindowLongPtrW(sheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+  }
+  return CallWindowProcW(old, sheet, message, wParam, lParam);
+}
+
+int CALLBACK SheetCallback(HWND sheet, UINT message, LPARAM) {
+  if (message != PSCB_INITIALIZED) return 0;
+  SetPropW(sheet, kLiveMark, reinterpret_cast<HANDLE>(1));
+  SetPropW(sheet, kOldProcedure, reinterpret_cast<HANDLE>(GetWindowLongPtrW(sheet, GWLP_WNDPROC)));
+  SetWindowLongPtrW(sheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SheetSubclass));
+  if (SheetPrepared prepared = pendingPrepared) {
+    pendingPrepared = nullptr;
+    prepared(sheet);
+  }
+  return 0;
+}
+
+// The handler rides in with the page description and lives in the page's user slot.
+INT_PTR CALLBACK PageThunk(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG)
+    SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<const PROPSHEETPAGEW*>(lParam)->lParam);
+  auto handler = reinterpret_cast<DialogHandler>(GetWindowLongPtrW(page, DWLP_USER));
+  if (!handler) return FALSE;
+  return handler(page, message, wParam, lParam);
+}
+}  // namespace
+
+unsigned NotificationCode(std::intptr_t lParam) {
+  return lParam ? reinterpret_cast<const NMHDR*>(lParam)->code : 0;
+}
+
+WindowHandle CreatePropertySheet(ModuleHandle module, WindowHandle owner,
+                                 const std::wstring& caption, const std::vector<SheetPage>& pages,
+                                 DialogHandler pageHandler, SheetPrepared prepared) {
+  std::vector<PROPSHEETPAGEW> described(pages.size());
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    PROPSHEETPAGEW& page = described[i];
+    page = {};
+    page.dwSize = sizeof(page);
+    page.dwFlags = PSP_USETITLE;
+    page.hInstance = static_cast<HINSTANCE>(module);
+    page.pszTemplate = MAKEINTRESOURCEW(pages[i].templateId);
+    page.pszTitle = pages[i].title.c_str();
+    page.pfnDlgProc = PageThunk;
+    page.lParam = reinterpret_cast<LPARAM>(pageHandler);
+  }
+  PROPSHEETHEADERW header = {};
+  header.dwSize = sizeof(header);
+  header.dwFlags = PSH_MODELESS | PSH_NOAPPLYNOW | PSH_PROPSHEETPAGE | PSH_USECALLBACK;
+  header.hwndParent = W(owner);
+  header.hInstance = static_cast<HINSTANCE>(module);
+  header.pszCaption = caption.c_str();
+  header.nPages = static_cast<UINT>(described.size());
+  header.nStartPage = 0;
+  header.ppsp = described.data();
+  header.pfnCallback = SheetCallback;
+  pendingPrepared = prepared;
+  const INT_PTR made = PropertySheetW(&header);
+  pendingPrepared = nullptr;
+  return made > 0 ? reinterpret_cast<WindowHandle>(made) : nullptr;
+}
+
+void SelectSheetPage(WindowHandle sheet, int index) {
+  SendMessageW(W(sheet), PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+WindowHandle SheetPageWindow(WindowHandle sheet, int index) {
+  return reinterpret_cast<WindowHandle>(
+      SendMessageW(W(sheet), PSM_INDEXTOHWND, static_cast<WPARAM>(index), 0));
+}
+
+bool SheetLive(WindowHandle sheet) {
+  return sheet && IsWindow(W(sheet)) && GetPropW(W(sheet), kLiveMark) != nullptr;
+}
+
+void EndPropertySheet(WindowHandle sheet) {
+  if (!SheetLive(sheet)) return;
+  RemovePropW(W(sheet), kLiveMark);
+  ShowWindow(W(sheet), SW_HIDE);
+  PostMessageW(W(sheet), kEndSheet, 0, 0);
+}
+
+}  // namespace platform

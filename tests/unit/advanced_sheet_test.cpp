@@ -1,0 +1,575 @@
+#include "advanced/advanced_sheet.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/common_controls.h"
+#include "platform/controls.h"
+#include "platform/host/dialog_input.h"
+#include "platform/property_sheet.h"
+#include "platform/ui.h"
+#include "platform/windows_ui.h"
+#include "options/options_dialog.h"
+#include "settings/typed_ini.h"
+#include "tests/unit/fixture.h"
+
+namespace {
+
+constexpr int kTexture = 1051, kShadowQuality = 1062, kShadowDistance = 1067, kDecals = 1064,
+              kLighting = 1097, kGodrays = 1094, kDepthOfField = 1068, kOcclusion = 1069,
+              kDebris = 1071, kDistantDetail = 1135, kDetailFade = 1137;
+constexpr int kActor = 1054, kItem = 1156, kObject = 1155, kGrass = 1154;
+constexpr int kDebrisLabel = 1075;
+constexpr int kLanguage = 3;
+const std::wstring kInstall = L"C:\\Games\\Q4\\";
+
+// Text n of the test's language block.
+std::wstring Text(int n) { return L"t" + std::to_wstring(n) + L"/" + std::to_wstring(kLanguage); }
+
+class AdvancedSheetTest : public LauncherTest {
+ protected:
+  void SetUp() override {
+    LauncherTest::SetUp();
+    RegisterInstall(kInstall);
+    LanguageIndex = kLanguage;
+    for (int n = 0; n < 70; ++n)
+      host::SetStringResource(10000 + 1000 * kLanguage + n, Text(n));
+    PutPresets("[LOD]\r\nfLODFadeOutMultActors=1.5\r\nfLODFadeOutMultItems=2\r\n"
+               "fLODFadeOutMultObjects=3\r\n[Grass]\r\nfGrassStartFadeDistance=3000\r\n",
+               "[LOD]\r\nfLODFadeOutMultActors=15.5\r\nfLODFadeOutMultItems=10\r\n"
+               "fLODFadeOutMultObjects=12\r\n[Grass]\r\nfGrassStartFadeDistance=7000\r\n");
+    UseVendor(0x10DE);
+    // The Options dialog's place: the sheet sits at its top-right corner.
+    OptionsDialog = platform::CreateModelessDialog(nullptr, 900, nullptr, nullptr);
+    ASSERT_NE(OptionsDialog, nullptr);
+    platform::PlaceWindow(OptionsDialog, 100, 50, 456, 318);
+    platform::ShowWindowNormally(OptionsDialog);
+    CurrentIniPath = PrefsIniPath();
+  }
+  void TearDown() override {
+    CloseDirect3D();
+    OptionsDialog = nullptr;
+  }
+
+  static void PutPresets(const std::string& low, const std::string& ultra) {
+    host::WriteFile(kInstall + L"Low.ini", low);
+    host::WriteFile(kInstall + L"Ultra.ini", ultra);
+  }
+  static void UseVendor(std::uint32_t vendor) {
+    CloseDirect3D();
+    host::ScriptedAdapter adapter;
+    adapter.description = "Test adapter";
+    adapter.vendorId = vendor;
+    host::SetDirect3D(host::Direct3DRuntime::Works, adapter);
+    OpenDirect3D();
+  }
+  // What the message loop does between the player's actions.
+  static void RunLoop() {
+    platform::QueuedMessage message;
+    while (platform::FetchMessage(message)) platform::TranslateAndDispatch(message);
+  }
+  static platform::WindowHandle Control(int id) { return FindSheetControl(id); }
+  static std::vector<std::pair<std::wstring, std::intptr_t>> EntriesOf(int id) {
+    std::vector<std::pair<std::wstring, std::intptr_t>> entries;
+    platform::WindowHandle list = Control(id);
+    for (int i = 0; i < platform::ListCount(list); ++i)
+      entries.emplace_back(platform::ListItemText(list, i), platform::ListItemData(list, i));
+    return entries;
+  }
+  static int Selected(int id) { return platform::ListSelectedIndex(Control(id)); }
+  // A player reaches a control only on the page shown.
+  static void ShowPageOf(int id) {
+    const bool second = platform::ParentWindow(Control(id)) == platform::SheetPageWindow(AdvancedSheet, 1);
+    platform::SelectSheetPage(AdvancedSheet, second ? 1 : 0);
+  }
+  static void Pick(int id, int index) {
+    ShowPageOf(id);
+    ASSERT_TRUE(host::PickListEntry(Control(id), index));
+  }
+  static void Drag(int id, int position) {
+    ShowPageOf(id);
+    ASSERT_TRUE(host::DragSlider(Control(id), position));
+  }
+  static void PressSheetOk() {
+    host::ClickControl(platform::DialogItem(AdvancedSheet, platform::kSheetOk));
+  }
+};
+
+// --- opening: the sheet, its pages and its place --------------------------------------
+
+TEST_F(AdvancedSheetTest, OpensAsAToolWindowWithOneOkButtonWhereCancelWas) {
+  OpenAdvancedSheet();
+  ASSERT_TRUE(AdvancedSheetOpen);
+  ASSERT_TRUE(platform::SheetLive(AdvancedSheet));
+  EXPECT_EQ(platform::ParentWindow(AdvancedSheet), OptionsDialog);  // its owner
+  EXPECT_EQ(platform::ExtendedStyle(AdvancedSheet) & ~platform::kExStyleWindowEdge,
+            platform::kExStyleToolWindow);
+  // Both pages exist, the first one shown.
+  ASSERT_NE(platform::SheetPageWindow(AdvancedSheet, 0), nullptr);
+  ASSERT_NE(platform::SheetPageWindow(AdvancedSheet, 1), nullptr);
+  EXPECT_TRUE(platform::IsWindowShown(platform::SheetPageWindow(AdvancedSheet, 0)));
+  EXPECT_FALSE(platform::IsWindowShown(platform::SheetPageWindow(AdvancedSheet, 1)));
+
+  EXPECT_EQ(platform::DialogItem(AdvancedSheet, platform::kSheetCancel), nullptr);
+  // Cancel's place, taken on a fresh sheet of the same pages.
+  platform::WindowHandle plain = platform::CreatePropertySheet(
+      nullptr, nullptr, L"", {{218, L""}, {221, L""}}, nullptr, nullptr);
+  platform::Rect cancel, ok, okNow;
+  ASSERT_TRUE(platform::WindowRect(platform::DialogItem(plain, platform::kSheetCancel), cancel));
+  ASSERT_TRUE(platform::WindowRect(platform::DialogItem(plain, platform::kSheetOk), ok));
+  ASSERT_TRUE(platform::WindowRect(platform::DialogItem(AdvancedSheet, platform::kSheetOk), okNow));
+  EXPECT_EQ(okNow.left, cancel.left);
+  EXPECT_EQ(okNow.top, cancel.top);
+  EXPECT_EQ(okNow.right - okNow.left, ok.right - ok.left);
+  EXPECT_EQ(okNow.bottom - okNow.top, ok.bottom - ok.top);
+}
+
+TEST_F(AdvancedSheetTest, SitsAtTheOptionsDialogsTopRightCorner) {
+  OpenAdvancedSheet();
+  platform::Rect dialog, sheet;
+  ASSERT_TRUE(platform::WindowRect(OptionsDialog, dialog));
+  ASSERT_TRUE(platform::WindowRect(AdvancedSheet, sheet));
+  EXPECT_EQ(sheet.left, dialog.right);
+  EXPECT_EQ(sheet.top, dialog.top);
+  EXPECT_GT(sheet.right - sheet.left, 0);
+}
+
+TEST_F(AdvancedSheetTest, TitleTabsOkAndLabelsInThePlayersLanguage) {
+  OpenAdvancedSheet();
+  EXPECT_EQ(platform::TextOf(AdvancedSheet), L"Quorvex 4 " + Text(10) + L" " + Text(22));
+  EXPECT_EQ(platform::TextOf(platform::DialogItem(AdvancedSheet, platform::kSheetOk)), Text(0));
+  const std::pair<int, int> texts[] = {
+      {1078, 40}, {1063, 41}, {1066, 42}, {1065, 43}, {1089, 45}, {1070, 46}, {1073, 47},
+      {1074, 62}, {1075, 69}, {1099, 48}, {1101, 50}, {1104, 51}, {1102, 52}, {1103, 53},
+      {1091, 54}, {1133, 55}, {1090, 56}, {1098, 57}, {1134, 58}, {1136, 59},
+  };
+  for (const auto& [id, text] : texts) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(platform::TextOf(Control(id)), Text(text));
+  }
+  // The tabs carry the page titles.
+  EXPECT_EQ(host::SheetTabTitles(AdvancedSheet), (std::vector<std::wstring>{Text(29), Text(30)}));
+}
+
+TEST_F(AdvancedSheetTest, FindsControlsOnEitherPageAndNothingElse) {
+  OpenAdvancedSheet();
+  const std::pair<int, int> onPage[] = {{kTexture, 0}, {kDebris, 0}, {1103, 0},
+                                        {kActor, 1}, {kDetailFade, 1}, {1136, 1}};
+  for (const auto& [id, page] : onPage) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(Control(id), platform::DialogItem(platform::SheetPageWindow(AdvancedSheet, page), id));
+    EXPECT_NE(Control(id), nullptr);
+  }
+  EXPECT_EQ(Control(platform::kSheetOk), nullptr);
+  EXPECT_EQ(Control(4242), nullptr);
+}
+
+// --- the lists ---------------------------------------------------------------------------
+
+TEST_F(AdvancedSheetTest, ListsHoldTheirEntriesInOrder) {
+  using Entries = std::vector<std::pair<std::wstring, std::intptr_t>>;
+  const Entries lowToUltra = {{Text(12), 1}, {Text(13), 2}, {Text(14), 3}, {Text(16), 5}};
+  const Entries mediumToUltra = {{Text(13), 2}, {Text(14), 3}, {Text(16), 5}};
+  const std::pair<int, Entries> lists[] = {
+      {kShadowQuality, lowToUltra},
+      {kShadowDistance, mediumToUltra},
+      {kTexture, mediumToUltra},
+      {kLighting, mediumToUltra},
+      {kDistantDetail, lowToUltra},
+      {kDetailFade, lowToUltra},
+      {kDecals, {{Text(44), 1}, {Text(13), 2}, {Text(14), 3}, {Text(16), 5}}},
+      {kGodrays, {{Text(25), 0}, {Text(12), 1}, {Text(13), 2}, {Text(14), 3}, {Text(16), 5}}},
+      {kDepthOfField, {{Text(27), 1}, {Text(38), 2}}},
+      {kOcclusion, {{Text(37), 0}, {Text(63), 1}, {Text(64), 2}}},
+      {kDebris, {{Text(25), 1}, {Text(13), 2}, {Text(14), 3}, {Text(16), 5}}},
+  };
+  OpenAdvancedSheet();
+  for (const auto& [id, entries] : lists) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(EntriesOf(id), entries);
+  }
+}
+
+TEST_F(AdvancedSheetTest, VendorDecidesOnHbaoAndWeaponDebris) {
+  struct Case {
+    std::uint32_t vendor;
+    int occlusionEntries;
+    bool debrisShown;
+  };
+  const Case cases[] = {
+      {0x8086, 2, false}, {0x1022, 3, false}, {0x1002, 3, false}, {0x10DE, 3, true}, {0, 2, false},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.vendor);
+    UseVendor(each.vendor);
+    OpenAdvancedSheet();
+    EXPECT_EQ(platform::ListCount(Control(kOcclusion)), each.occlusionEntries);
+    EXPECT_EQ(platform::IsWindowShown(Control(kDebris)), each.debrisShown);
+    EXPECT_EQ(platform::IsWindowShown(Control(kDebrisLabel)), each.debrisShown);
+    // The list is filled either way.
+    EXPECT_EQ(platform::ListCount(Control(kDebris)), 4);
+    CloseAdvancedSheet();
+    RunLoop();
+  }
+}
+
+TEST_F(AdvancedSheetTest, ShowsEachFieldsEntryOrTheFirstWhenNoneCarriesIt) {
+  struct Case {
+    int list;
+    std::int32_t AdvancedSettingsRecord::*field;
+    std::int32_t value;
+    int selected;
+  };
+  const Case cases[] = {
+      {kTexture, &AdvancedSettingsRecord::textureQuality, 5, 2},
+      {kTexture, &AdvancedSettingsRecord::textureQuality, 0, 0},
+      {kShadowQuality, &AdvancedSettingsRecord::shadowQuality, 1, 0},
+      {kShadowQuality, &AdvancedSettingsRecord::shadowQuality, 3, 2},
+      {kShadowDistance, &AdvancedSettingsRecord::shadowDistance, 1, 0},
+      {kShadowDistance, &AdvancedSettingsRecord::shadowDistance, 5, 2},
+      {kDecals, &AdvancedSettingsRecord::decalQuantity, 1, 0},
+      {kDecals, &AdvancedSettingsRecord::decalQuantity, 3, 2},
+      {kLighting, &AdvancedSettingsRecord::lightingQuality, 2, 0},
+      {kGodrays, &AdvancedSettingsRecord::godraysQuality, 0, 0},
+      {kGodrays, &AdvancedSettingsRecord::godraysQuality, 5, 4},
+      {kDepthOfField, &AdvancedSettingsRecord::depthOfField, 0, 0},
+      {kDepthOfField, &AdvancedSettingsRecord::depthOfField, 2, 1},
+      {kOcclusion, &AdvancedSettingsRecord::ambientOcclusion, 2, 2},
+      {kDebris, &AdvancedSettingsRecord::weaponDebris, 3, 2},
+      {kDebris, &AdvancedSettingsRecord::weaponDebris, 1, 0},
+      {kDistantDetail, &AdvancedSettingsRecord::distantObjectDetail, 5, 3},
+      {kDetailFade, &AdvancedSettingsRecord::objectDetailFade, 4, 0},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(::testing::Message() << each.list << " value " << each.value);
+    AdvancedSettings = {};
+    AdvancedSettings.*each.field = each.value;
+    OpenAdvancedSheet();
+    EXPECT_EQ(Selected(each.list), each.selected);
+    EXPECT_EQ(AdvancedSettings.*each.field, each.value);  // the field keeps its value
+    CloseAdvancedSheet();
+    RunLoop();
+  }
+}
+
+TEST_F(AdvancedSheetTest, HbaoStoredOnAnAdapterWithoutItShowsTheFirstEntry) {
+  UseVendor(0x8086);
+  AdvancedSettings.ambientOcclusion = 2;
+  OpenAdvancedSheet();
+  EXPECT_EQ(Selected(kOcclusion), 0);
+  EXPECT_EQ(AdvancedSettings.ambientOcclusion, 2);
+}
+
+TEST_F(AdvancedSheetTest, PickingAnEntrySetsItsField) {
+  struct Case {
+    int list, index;
+    std::int32_t AdvancedSettingsRecord::*field;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {kTexture, 1, &AdvancedSettingsRecord::textureQuality, 3},
+      {kShadowQuality, 3, &AdvancedSettingsRecord::shadowQuality, 5},
+      {kShadowDistance, 0, &AdvancedSettingsRecord::shadowDistance, 2},
+      {kDecals, 0, &AdvancedSettingsRecord::decalQuantity, 1},
+      {kLighting, 2, &AdvancedSettingsRecord::lightingQuality, 5},
+      {kGodrays, 0, &AdvancedSettingsRecord::godraysQuality, 0},
+      {kGodrays, 1, &AdvancedSettingsRecord::godraysQuality, 1},
+      {kDepthOfField, 1, &AdvancedSettingsRecord::depthOfField, 2},
+      {kOcclusion, 2, &AdvancedSettingsRecord::ambientOcclusion, 2},
+      {kDebris, 3, &AdvancedSettingsRecord::weaponDebris, 5},
+      {kDistantDetail, 1, &AdvancedSettingsRecord::distantObjectDetail, 2},
+      {kDetailFade, 2, &AdvancedSettingsRecord::objectDetailFade, 3},
+  };
+  OpenAdvancedSheet();
+  for (const Case& each : cases) {
+    SCOPED_TRACE(::testing::Message() << each.list << " index " << each.index);
+    AdvancedSettings.*each.field = 99;
+    Pick(each.list, each.index);
+    EXPECT_EQ(AdvancedSettings.*each.field, each.value);
+  }
+  // A selection change that leaves nothing selected gives 0.
+  platform::WindowHandle list = Control(kDetailFade);
+  platform::ListSelect(list, -1);
+  AdvancedPageProc(platform::ParentWindow(list), platform::kMessageCommand,
+                   platform::PackCommand(kDetailFade, platform::kNotifyListSelectionChanged),
+                   reinterpret_cast<std::intptr_t>(list));
+  EXPECT_EQ(AdvancedSettings.objectDetailFade, 0);
+}
+
+TEST_F(AdvancedSheetTest, OnlyTheSelectionChangeOfAListCounts) {
+  OpenAdvancedSheet();
+  AdvancedSettings.shadowQuality = 3;
+  platform::WindowHandle list = Control(kShadowQuality);
+  platform::ListSelect(list, 0);
+  constexpr std::uintptr_t kDropDown = 7;  // the list opened
+  AdvancedPageProc(platform::SheetPageWindow(AdvancedSheet, 0), platform::kMessageCommand,
+                   platform::PackCommand(kShadowQuality, kDropDown),
+                   reinterpret_cast<std::intptr_t>(list));
+  EXPECT_EQ(AdvancedSettings.shadowQuality, 3);
+}
+
+// --- the check boxes ---------------------------------------------------------------------
+
+TEST_F(AdvancedSheetTest, CheckBoxesShowTheirFieldsAndAClickTogglesOne) {
+  struct Case {
+    int id;
+    bool AdvancedSettingsRecord::*field;
+  };
+  const Case boxes[] = {
+      {1099, &AdvancedSettingsRecord::screenSpaceReflections},
+      {1101, &AdvancedSettingsRecord::wetness},
+      {1104, &AdvancedSettingsRecord::rainOcclusion},
+      {1102, &AdvancedSettingsRecord::motionBlur},
+      {1103, &AdvancedSettingsRecord::lensFlare},
+  };
+  AdvancedSettings.wetness = true;
+  AdvancedSettings.lensFlare = true;
+  OpenAdvancedSheet();
+  for (const Case& box : boxes) {
+    SCOPED_TRACE(box.id);
+    const bool before = AdvancedSettings.*box.field;
+    EXPECT_EQ(platform::IsChecked(Control(box.id)), before);
+    host::ClickControl(Control(box.id));
+    EXPECT_EQ(AdvancedSettings.*box.field, !before);
+    EXPECT_EQ(platform::IsChecked(Control(box.id)), !before);
+    host::ClickControl(Control(box.id));
+    EXPECT_EQ(AdvancedSettings.*box.field, before);
+  }
+}
+
+// --- the sliders -------------------------------------------------------------------------
+
+TEST_F(AdvancedSheetTest, SliderRangesComeFromLowAndUltraTimesTen) {
+  struct Range {
+    int low, high;
+  };
+  struct Case {
+    const char* name;
+    std::string low, ultra;
+    Range actor, item, object, grass;
+  };
+  const Case cases[] = {
+      {"the presets",
+       "[LOD]\r\nfLODFadeOutMultActors=1.5\r\nfLODFadeOutMultItems=2.19\r\n"
+       "fLODFadeOutMultObjects=3\r\n[Grass]\r\nfGrassStartFadeDistance=3000\r\n",
+       "[LOD]\r\nfLODFadeOutMultActors=15.5\r\nfLODFadeOutMultItems=10.99\r\n"
+       "fLODFadeOutMultObjects=12\r\n[Grass]\r\nfGrassStartFadeDistance=7000\r\n",
+       {15, 155}, {21, 109}, {30, 120}, {30, 70}},
+      {"missing files", "", "", {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+      {"missing keys", "[LOD]\r\nfLODFadeOutMultActors=2\r\n", "[Grass]\r\nfGrassStartFadeDistance=8000\r\n",
+       {20, 0}, {0, 0}, {0, 0}, {0, 80}},
+      // Ends keep their low 16 bits, which the slider reads as signed.
+      {"past 16 bits",
+       "[LOD]\r\nfLODFadeOutMultObjects=-2.5\r\n[Grass]\r\nfGrassStartFadeDistance=1000\r\n",
+       "[LOD]\r\nfLODFadeOutMultObjects=6553.7\r\n[Grass]\r\nfGrassStartFadeDistance=9000000\r\n",
+       {0, 0}, {0, 0}, {-25, 1}, {10, 24464}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    if (each.low.empty() && each.ultra.empty()) {
+      host::WriteFile(kInstall + L"Low.ini", "");
+      host::WriteFile(kInstall + L"Ultra.ini", "");
+    } else {
+      PutPresets(each.low, each.ultra);
+    }
+    CurrentIniPath = L"C:\\Elsewhere\\other.ini";
+    OpenAdvancedSheet();
+    EXPECT_EQ(CurrentIniPath, PrefsIniPath());
+    const std::pair<int, Range> sliders[] = {
+        {kActor, each.actor}, {kItem, each.item}, {kObject, each.object}, {kGrass, each.grass}};
+    for (const auto& [id, range] : sliders) {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(platform::SliderMinimum(Control(id)), range.low);
+      EXPECT_EQ(platform::SliderMaximum(Control(id)), range.high);
+      EXPECT_EQ(host::SliderTickFrequency(Control(id)), 0);
+    }
+    CloseAdvancedSheet();
+    RunLoop();
+  }
+}
+
+TEST_F(AdvancedSheetTest, SlidersShowTheFieldsWithinTheirRangesAndMovesSetThem) {
+  // Ranges: actor 15..155, item 20..100, object 30..120, grass 30..70.
+  struct Case {
+    int id;
+    float value;  // the field's value before opening (grass: whole thousands)
+    int shown;
+    int moveTo;
+    float after;
+  };
+  const Case cases[] = {
+      {kActor, 5.0f, 50, 73, 7.3f},
+      {kActor, 20.0f, 155, 15, 1.5f},  // beyond the range: the nearer end shows
+      {kActor, 0.0f, 15, 200, 15.5f},  // a drag stops at the end
+      {kItem, 4.37f, 43, 20, 2.0f},
+      {kObject, 8.0f, 80, 119, 11.9f},
+      {kGrass, 7.0f, 70, 45, 4.0f},    // whole thousands: 4.5 becomes 4
+      {kGrass, 1.0f, 30, 69, 6.0f},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(::testing::Message() << each.id << " value " << each.value);
+    AdvancedSettings = {};
+    AdvancedSettings.actorFade = each.id == kActor ? each.value : 0.0f;
+    AdvancedSettings.itemFade = each.id == kItem ? each.value : 0.0f;
+    AdvancedSettings.objectFade = each.id == kObject ? each.value : 0.0f;
+    AdvancedSettings.grassFade = each.id == kGrass ? static_cast<std::uint32_t>(each.value) : 0;
+    const AdvancedSettingsRecord before = AdvancedSettings;
+    OpenAdvancedSheet();
+    EXPECT_EQ(platform::SliderPosition(Control(each.id)), each.shown);
+    // Showing changes no field.
+    EXPECT_EQ(AdvancedSettings.actorFade, before.actorFade);
+    EXPECT_EQ(AdvancedSettings.grassFade, before.grassFade);
+
+    Drag(each.id, each.moveTo);
+    switch (each.id) {
+      case kActor: EXPECT_FLOAT_EQ(AdvancedSettings.actorFade, each.after); break;
+      case kItem: EXPECT_FLOAT_EQ(AdvancedSettings.itemFade, each.after); break;
+      case kObject: EXPECT_FLOAT_EQ(AdvancedSettings.objectFade, each.after); break;
+      default: EXPECT_EQ(AdvancedSettings.grassFade, static_cast<std::uint32_t>(each.after));
+    }
+    CloseAdvancedSheet();
+    RunLoop();
+  }
+}
+
+// --- closing -------------------------------------------------------------------------------
+
+TEST_F(AdvancedSheetTest, OkClosesTheSheetKeepingTheChoicesAndWritingNothing) {
+  host::WriteFile(PrefsIniPath(), "[Display]\r\nuiShadowFilter=1\r\n");
+  OpenAdvancedSheet();
+  Pick(kShadowQuality, 3);
+  PressSheetOk();
+  EXPECT_FALSE(AdvancedSheetOpen);
+  EXPECT_FALSE(platform::IsWindowShown(AdvancedSheet));
+  RunLoop();
+  EXPECT_FALSE(platform::SheetLive(AdvancedSheet));
+  EXPECT_FALSE(host::WindowExists(AdvancedSheet));
+  EXPECT_EQ(AdvancedSettings.shadowQuality, 5);
+  EXPECT_EQ(host::ReadFile(PrefsIniPath()), std::optional<std::string>("[Display]\r\nuiShadowFilter=1\r\n"));
+  // The Options dialog stays.
+  EXPECT_TRUE(platform::IsWindowShown(OptionsDialog));
+}
+
+// What the Options dialog's OK does afterwards: the choices made on the sheet reach the
+// preferences INI and read back as chosen.
+TEST_F(AdvancedSheetTest, ChoicesMadeOnTheSheetAreWhatTheDialogsOkWrites) {
+  host::WriteFile(PrefsIniPath(), "[Display]\r\nuiShadowFilter=1\r\n");
+  ReadAdvancedSettings();
+  OpenAdvancedSheet();
+  Pick(kShadowQuality, 3);
+  Drag(kActor, 73);
+  Drag(kGrass, 45);
+  PressSheetOk();
+  RunLoop();
+  EXPECT_FALSE(AdvancedSheetOpen);
+  ASSERT_EQ(CurrentIniPath, PrefsIniPath());
+  WriteAdvancedSettings();
+  AdvancedSettings = {};
+  ReadAdvancedSettings();
+  EXPECT_EQ(AdvancedSettings.shadowQuality, 5);
+  EXPECT_FLOAT_EQ(AdvancedSettings.actorFade, 7.3f);
+  EXPECT_EQ(AdvancedSettings.grassFade, 4u);
+  EXPECT_EQ(ReadIniInt(L"Grass", L"fGrassStartFadeDistance"), 4000);
+}
+
+TEST_F(AdvancedSheetTest, TheCloseBoxClosesItAsOkDoes) {
+  OpenAdvancedSheet();
+  platform::SendWindowMessage(AdvancedSheet, platform::kMessageClose, 0, 0);
+  EXPECT_FALSE(AdvancedSheetOpen);
+  EXPECT_FALSE(platform::IsWindowShown(AdvancedSheet));
+  RunLoop();
+  EXPECT_FALSE(platform::SheetLive(AdvancedSheet));
+}
+
+TEST_F(AdvancedSheetTest, AdvancedTwiceClosesAndThenBuildsANewSheetFromTheRecord) {
+  OpenAdvancedSheet();
+  platform::WindowHandle first = AdvancedSheet;
+  OpenAdvancedSheet();  // open already: nothing happens
+  EXPECT_EQ(AdvancedSheet, first);
+  EXPECT_EQ(platform::ListCount(Control(kShadowQuality)), 4);
+
+  CloseAdvancedSheet();
+  EXPECT_FALSE(AdvancedSheetOpen);
+  AdvancedSettings.shadowQuality = 3;
+  // Opened again before the loop has run: the old sheet's pages go away later and leave
+  // the new sheet open.
+  OpenAdvancedSheet();
+  RunLoop();
+  EXPECT_TRUE(AdvancedSheetOpen);
+  EXPECT_TRUE(platform::SheetLive(AdvancedSheet));
+  EXPECT_FALSE(host::WindowExists(first));
+  EXPECT_EQ(platform::ListCount(Control(kShadowQuality)), 4);
+  EXPECT_EQ(Selected(kShadowQuality), 2);
+}
+
+TEST_F(AdvancedSheetTest, ClosingTheOptionsDialogTakesTheSheetAlong) {
+  OpenAdvancedSheet();
+  platform::WindowHandle sheet = AdvancedSheet;
+  platform::DestroyWindowNow(OptionsDialog);
+  EXPECT_FALSE(AdvancedSheetOpen);
+  EXPECT_FALSE(host::WindowExists(sheet));
+  CloseAdvancedSheet();  // as the dialog's close does afterwards
+  EXPECT_FALSE(AdvancedSheetOpen);
+}
+
+// A handle of a sheet closed long ago may by now name another window: it is left alone.
+TEST_F(AdvancedSheetTest, ClosingAgainNeverEndsAWindowThatIsNotTheLiveSheet) {
+  OpenAdvancedSheet();
+  CloseAdvancedSheet();
+  RunLoop();
+  platform::WindowHandle other = platform::CreateModelessDialog(nullptr, 900, nullptr, nullptr);
+  platform::ShowWindowNormally(other);
+  AdvancedSheet = other;  // as a reused handle would
+  CloseAdvancedSheet();
+  RunLoop();
+  EXPECT_TRUE(host::WindowExists(other));
+  EXPECT_TRUE(platform::IsWindowShown(other));
+  EXPECT_FALSE(AdvancedSheetOpen);
+}
+
+// --- a preset while the sheet is open -------------------------------------------------
+
+TEST_F(AdvancedSheetTest, ShowingAgainFollowsTheRecordWhileOpenAndTouchesNothingOnceClosed) {
+  OpenAdvancedSheet();
+  AdvancedSettings.shadowQuality = 5;
+  AdvancedSettings.godraysQuality = 2;
+  AdvancedSettings.motionBlur = true;
+  AdvancedSettings.actorFade = 10.0f;
+  AdvancedSettings.grassFade = 5;
+  ShowAdvancedSettings();
+  EXPECT_EQ(Selected(kShadowQuality), 3);
+  EXPECT_EQ(Selected(kGodrays), 2);
+  EXPECT_TRUE(platform::IsChecked(Control(1102)));
+  EXPECT_EQ(platform::SliderPosition(Control(kActor)), 100);
+  EXPECT_EQ(platform::SliderPosition(Control(kGrass)), 50);
+
+  CloseAdvancedSheet();
+  platform::WindowHandle list = AdvancedSheetControls.shadowQuality;
+  AdvancedSettings.shadowQuality = 1;
+  ShowAdvancedSettings();
+  EXPECT_EQ(platform::ListSelectedIndex(list), 3);  // the closing sheet is left as it was
+}
+
+// --- the entry texts --------------------------------------------------------------------
+
+TEST_F(AdvancedSheetTest, EntryTextsByValue) {
+  struct Case {
+    const wchar_t* (*name)(int);
+    int value;
+    int text;  // -1: empty
+  };
+  const Case cases[] = {
+      {LevelName, 1, 12}, {LevelName, 2, 13}, {LevelName, 3, 14}, {LevelName, 5, 16},
+      {LevelName, 0, 16}, {LevelName, 4, 16}, {LevelName, -1, 16},
+      {DepthOfFieldName, 1, 27}, {DepthOfFieldName, 2, 38}, {DepthOfFieldName, 0, -1},
+      {DepthOfFieldName, 3, -1},
+      {AmbientOcclusionName, 0, 37}, {AmbientOcclusionName, 1, 63}, {AmbientOcclusionName, 2, 64},
+      {AmbientOcclusionName, 3, -1}, {AmbientOcclusionName, -1, -1},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(::testing::Message() << each.value << " text " << each.text);
+    EXPECT_EQ(std::wstring(each.name(each.value)), each.text < 0 ? L"" : Text(each.text));
+  }
+}
+
+}  // namespace
