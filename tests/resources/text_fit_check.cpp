@@ -1,4 +1,4 @@
-// Every text of the Options dialog, the advanced sheet and their message boxes, in every
+// Every text of the Options dialog, the advanced sheet (with its lists' entries) and their message boxes, in every
 // language block, measured with its control's own font against its control: a
 // translation that is clipped on screen fails here. The windows are the launcher's own,
 // made from the built executable's templates and given their texts by the launcher's
@@ -101,6 +101,21 @@ class Misfits {
   std::ostringstream out_;
 };
 
+// A closed list shows its chosen entry beside the drop-down arrow: each entry must fit there.
+void CheckEntries(HWND list, const std::string& where, Misfits& misfits) {
+  const HFONT font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+  RECT client;
+  GetClientRect(list, &client);
+  const int room = client.right - GetSystemMetrics(SM_CXVSCROLL) - 4 * GetSystemMetrics(SM_CXEDGE);
+  const int count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    std::wstring entry(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+    entry.resize(static_cast<std::size_t>(
+        SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()))));
+    misfits.Check(where + " list entry", list, entry, Extent(font, entry, 0, false).cx, room, 0, 0);
+  }
+}
+
 // Each control that shows a text, measured the way its class draws it.
 void CheckControls(HWND parent, const std::string& where, Misfits& misfits) {
   for (HWND control = GetWindow(parent, GW_CHILD); control;
@@ -109,6 +124,10 @@ void CheckControls(HWND parent, const std::string& where, Misfits& misfits) {
     if (!(GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE)) continue;
     const std::wstring type = ClassOf(control);
     const LONG style = GetWindowLongW(control, GWL_STYLE);
+    if (type == L"combobox") {
+      CheckEntries(control, where, misfits);
+      continue;
+    }
     const bool button = type == L"button";
     const bool label = type == L"static" && (style & SS_TYPEMASK) <= SS_RIGHT;
     if (!button && !label) continue;
@@ -236,6 +255,8 @@ TEST_F(TextFit, AdvancedSheetTextsAndTabsFitInEveryLanguage) {
     title += LoadLocalString(22);
     SetWindowTextW(sheet, title.c_str());
     SetAdvancedSheetTexts();
+    // The lists' entries as the launcher fills them (no install: the fade bounds are 0).
+    FillAdvancedSheet();
     Misfits found(block);
     CheckControls(sheet, "sheet", found);  // the OK button
     CheckCaption(sheet, "sheet", found);
