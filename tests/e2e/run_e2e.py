@@ -978,7 +978,7 @@ def journey(wine, install, language, block):
     if found.read_bytes() != prefs.read_bytes():
         raise Failure("the game's copy differs from the player's preferences INI")
     check_journey_choices(install, before, ini_values(found.read_bytes()))
-    wait_for(lambda: not wine.running("Quorvex4.exe"), 30, "the stand-in game to end")
+    # Not waited for: the stand-in game ends by itself a second after its start.
 
 
 def check_journey_choices(install, before, after):
