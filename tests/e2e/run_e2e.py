@@ -574,6 +574,29 @@ def advanced_sheet_close_box_closes_it(wine):
         raise Failure(f"the sheet is still open or there: {result}")
 
 
+def sheet_at_the_corner(wine, dialog):
+    """The launcher's advanced sheet once it is at the Options dialog's top-right corner.
+    It shows while it is filled and is put in its place after that, so it is asked again
+    for a while before its place counts as wrong."""
+    corner = (dialog["rect"][2], dialog["rect"][1])
+    seen = []
+
+    def placed():
+        places = sheet_places(wine, "Quorvex4Launcher.exe")
+        if places:
+            seen.append(places)
+            return places if places.rects[("sheet", 0)][:2] == corner else None
+        return None
+
+    try:
+        return wait_for(placed, 30, "the advanced sheet")
+    except Failure:
+        if not seen:
+            raise
+        raise Failure(f"the sheet is at {seen[-1].rects[('sheet', 0)][:2]}, the dialog's "
+                      f"top-right corner is {corner}") from None
+
+
 # The shadow quality group as the level tables write it (Display section).
 SHADOW_GROUPS = {
     1: {"ishadowmapresolution": "1024", "uishadowfilter": "1"},
@@ -601,11 +624,7 @@ def advanced_sheet_from_the_options_dialog_by_clicks(wine):
 
     dialog = open_options(wine, panel)
     wine.click_control(dialog, ADVANCED)
-    places = wait_for(lambda: sheet_places(wine, "Quorvex4Launcher.exe"), 30, "the advanced sheet")
-    owner, sheet = dialog["rect"], places.rects[("sheet", 0)]
-    if (sheet[0], sheet[1]) != (owner[2], owner[1]):
-        raise Failure(f"the sheet is at {sheet[:2]}, the dialog's top-right corner is "
-                      f"{(owner[2], owner[1])}")
+    places = sheet_at_the_corner(wine, dialog)
     wine.screenshot("advanced_from_options")
 
     current = 5 if before.get(("display", "ishadowmapresolution")) == "4096" else None
@@ -947,7 +966,7 @@ def journey(wine, install, language, block):
     dialog = pick_by_keys(wine, dialog, RESOLUTION, "1280x720")
 
     wine.click_control(dialog, ADVANCED)
-    places = wait_for(lambda: sheet_places(wine, "Quorvex4Launcher.exe"), 30, "the advanced sheet")
+    places = sheet_at_the_corner(wine, dialog)
     # Shadow quality: the list dropped down, its fourth entry (Ultra) clicked.
     left, top, right, bottom = places.rects[("control", SHADOW_QUALITY)]
     item = places.items[SHADOW_QUALITY]
