@@ -15,7 +15,11 @@ first start that is not counted, and the preferences INI recording the adapter o
 Direct3D the starts use (the d3d9 double, or with --direct3d wine Wine's own). Every
 counted start must leave those files and the registration byte for byte as they were.
 
-Usage: measure_startup.py BUILD_DIR [--runs N] [--direct3d double|wine]"""
+Wine's desktop process ends shortly after the last program of the prefix, so each start
+would pay for starting it again; a hidden window of the yardstick program keeps it up,
+as a running Steam client or any other program of the prefix does (--cold-desktop: not).
+
+Usage: measure_startup.py BUILD_DIR [--runs N] [--direct3d double|wine] [--cold-desktop]"""
 import argparse
 import ctypes
 import statistics
@@ -25,8 +29,8 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
-from harness import (DETECT_CAPTION, INSTALL_KEY, PANEL_SIZE, WINESERVER,  # noqa: E402
-                     Failure, Wine, wait_for)
+from harness import (DETECT_CAPTION, INSTALL_KEY, PANEL_SIZE, WINE,  # noqa: E402
+                     WINESERVER, Failure, Wine, wait_for)
 
 SCREEN = (1920, 1080)  # the harness's Xvfb
 BOX_X = (SCREEN[0] - PANEL_SIZE[0]) // 2
@@ -77,16 +81,25 @@ class Screen:
         self.x.XCloseDisplay(self.display)
 
 
-def time_to_screen(wine, screen, blank, exe, env=None):
-    """Seconds from starting exe to its box on the screen as it stays; the process is
-    ended afterwards and the screen is blank again."""
-    begin = time.monotonic()
-    process = wine.start(exe, env=env)
+def clock():
+    # The clock of Wine's own trace timestamps, so that startup_breakdown.py can put
+    # screen readings and traced calls on one time line.
+    return time.clock_gettime(time.CLOCK_MONOTONIC_RAW)
+
+
+def start_and_settle(wine, screen, blank, exe, env=None, args=(), stderr=None):
+    """Starts exe and reads the screen until its box stays as it is; ends the process and
+    waits for the screen to be blank again. Returns (start, on the screen) by clock()."""
+    begin = clock()
+    process = subprocess.Popen([WINE, str(exe), *args], cwd=str(exe.parent),
+                               env=dict(wine.env, **(env or {})), stdout=subprocess.DEVNULL,
+                               stderr=stderr or subprocess.DEVNULL, start_new_session=True)
+    wine.processes.append(process)
     samples = [(begin, blank)]
     deadline = begin + TIMEOUT
     while True:
         rows = screen.rows()
-        now = time.monotonic()
+        now = clock()
         if rows != samples[-1][1]:
             samples.append((now, rows))
         elif rows != blank and now - samples[-1][0] >= SETTLE:
@@ -100,7 +113,13 @@ def time_to_screen(wine, screen, blank, exe, env=None):
     process.kill()
     process.wait(timeout=10)
     wait_for(lambda: screen.rows() == blank, 10, f"the screen to clear after {exe.name}")
-    return samples[-1][0] - begin
+    return begin, samples[-1][0]
+
+
+def time_to_screen(wine, screen, blank, exe, env=None):
+    """Seconds from starting exe to its box on the screen as it stays."""
+    begin, shown = start_and_settle(wine, screen, blank, exe, env)
+    return shown - begin
 
 
 def player_files(wine):
@@ -134,34 +153,46 @@ def answer_first_start(wine, launcher):
     wine.expect_exit_zero(launcher)
 
 
+def everyday_install(wine, direct3d, cold_desktop=False):
+    """The demo install after a first start that is not counted, a warm server and, unless
+    cold_desktop, the desktop kept up. Returns the launcher, the yardstick program and the
+    launcher's environment for that Direct3D."""
+    reference = wine.build / "tests" / "bench" / "one_window.exe"
+    env = wine.d3d9_env(direct3d)
+    wine.fresh_player()
+    install = wine.install_demo(stored_device=None if direct3d == "wine" else
+                                b"Quorvex Test Adapter")
+    launcher = install / "Quorvex4Launcher.exe"
+    # The server stays up between the starts, as on a desktop.
+    subprocess.run([WINESERVER, "-w"], env=wine.env, timeout=30)
+    wine.processes.append(subprocess.Popen([WINESERVER, "-f", "-p"], env=wine.env,
+                                           stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL))
+    if not cold_desktop:
+        wine.start(reference, "--hidden")
+    first = wine.start(launcher, env=env)
+    if direct3d == "wine":
+        answer_first_start(wine, first)  # records Wine's adapter
+    else:
+        wine.wait_panel()
+        wine.post_quit()
+        wine.expect_exit_zero(first)
+    return launcher, reference, env
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--direct3d", choices=("double", "wine"), default="double")
+    parser.add_argument("--cold-desktop", action="store_true",
+                        help="no program keeps Wine's desktop up between the starts")
     args = parser.parse_args()
 
     wine = Wine(args.build)
     wine.env.pop("DISPLAY", None)  # a screen of its own, with nothing else on it
     with wine:
-        reference = wine.build / "tests" / "bench" / "one_window.exe"
-        env = wine.d3d9_env(args.direct3d)
-        wine.fresh_player()
-        install = wine.install_demo(stored_device=None if args.direct3d == "wine" else
-                                    b"Quorvex Test Adapter")
-        launcher = install / "Quorvex4Launcher.exe"
-        # The server stays up between the starts, as on a desktop.
-        subprocess.run([WINESERVER, "-w"], env=wine.env, timeout=30)
-        server = subprocess.Popen([WINESERVER, "-f", "-p"], env=wine.env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wine.processes.append(server)
-        first = wine.start(launcher, env=env)
-        if args.direct3d == "wine":
-            answer_first_start(wine, first)  # records Wine's adapter
-        else:
-            wine.wait_panel()
-            wine.post_quit()
-            wine.expect_exit_zero(first)
+        launcher, reference, env = everyday_install(wine, args.direct3d, args.cold_desktop)
         files, registered = player_files(wine), registration(wine)
 
         screen = Screen(wine.env["DISPLAY"])
@@ -185,7 +216,8 @@ def main():
     medians = {name: statistics.median(values) * 1000 for name, values in times.items()}
     for name, values in times.items():
         print(f"{name}: " + " ".join(f"{v * 1000:.0f}" for v in values) + " ms")
-    print(f"Direct3D: {args.direct3d}; medians of {args.runs} alternating starts: launcher "
+    desktop = "started by each start" if args.cold_desktop else "kept up"
+    print(f"Direct3D: {args.direct3d}, desktop {desktop}; medians of {args.runs} alternating starts: launcher "
           f"{medians['launcher']:.0f} ms, one window {medians['reference']:.0f} ms, ratio "
           f"{medians['launcher'] / medians['reference']:.2f}")
     return 0

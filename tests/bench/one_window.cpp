@@ -1,6 +1,10 @@
 // The yardstick of the start-up measurement: a program that does nothing but show one
 // 835 x 400 window, centred and borderless like the launcher's panel, until closed.
+// With "--hidden" the window stays hidden: the program then only keeps Wine's desktop
+// up between the measured starts, as any other program running in the prefix would.
 #include <windows.h>
+
+#include <cstring>
 
 namespace {
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -12,7 +16,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
 }
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
   constexpr int kWidth = 835, kHeight = 400;
   WNDCLASSW type = {};
   type.lpfnWndProc = WindowProc;
@@ -25,8 +29,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
                                 (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2,
                                 (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2, kWidth, kHeight,
                                 nullptr, nullptr, instance, nullptr);
-  ShowWindow(window, show);
-  UpdateWindow(window);
+  if (std::strcmp(commandLine, "--hidden") != 0) {
+    ShowWindow(window, show);
+    UpdateWindow(window);
+  }
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
