@@ -19,8 +19,10 @@ Wine's desktop process ends shortly after the last program of the prefix, so eac
 would pay for starting it again; a hidden window of the yardstick program keeps it up,
 as a running Steam client or any other program of the prefix does (--cold-desktop: not).
 
-Usage: measure_startup.py BUILD_DIR [--runs N] [--direct3d double|wine] [--cold-desktop]"""
+Usage: measure_startup.py BUILD_DIR [--runs N] [--direct3d double|wine] [--cold-desktop]
+                          [--launcher EXE]"""
 import argparse
+import shutil
 import ctypes
 import statistics
 import subprocess
@@ -37,6 +39,9 @@ BOX_X = (SCREEN[0] - PANEL_SIZE[0]) // 2
 BOX_Y = (SCREEN[1] - PANEL_SIZE[1]) // 2
 ROWS = (47, 97, 147, 197, 300)  # through Play, Options, Support, Exit; the background
 SETTLE = 0.6  # seconds a start's rows must stay unchanged
+# After a program is ended the server and the desktop still tidy up its windows for a
+# while; a start within that time pays for it, so each start waits this long.
+GAP = 0.5
 TIMEOUT = 30
 
 
@@ -113,12 +118,20 @@ def start_and_settle(wine, screen, blank, exe, env=None, args=(), stderr=None):
     process.kill()
     process.wait(timeout=10)
     wait_for(lambda: screen.rows() == blank, 10, f"the screen to clear after {exe.name}")
+    time.sleep(GAP)
     return begin, samples[-1][0]
 
 
 def time_to_screen(wine, screen, blank, exe, env=None):
-    """Seconds from starting exe to its box on the screen as it stays."""
-    begin, shown = start_and_settle(wine, screen, blank, exe, env)
+    """Seconds from starting exe to its box on the screen as it stays. A start that ends
+    by itself before that (Wine's loader now and then gives up on a start that follows
+    an ended one closely) is tried once more and reported."""
+    try:
+        begin, shown = start_and_settle(wine, screen, blank, exe, env)
+    except Failure as failure:
+        print(f"again after: {failure}", file=sys.stderr)
+        time.sleep(GAP)
+        begin, shown = start_and_settle(wine, screen, blank, exe, env)
     return shown - begin
 
 
@@ -185,6 +198,11 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--direct3d", choices=("double", "wine"), default="double")
+    parser.add_argument("--launcher", type=Path,
+                        help="time this launcher exe instead of the build's (same install)")
+    parser.add_argument("--also", type=Path,
+                        help="another launcher exe, timed in the same alternation in the "
+                        "install's place, e.g. an older build to compare with")
     parser.add_argument("--cold-desktop", action="store_true",
                         help="no program keeps Wine's desktop up between the starts")
     args = parser.parse_args()
@@ -193,21 +211,38 @@ def main():
     wine.env.pop("DISPLAY", None)  # a screen of its own, with nothing else on it
     with wine:
         launcher, reference, env = everyday_install(wine, args.direct3d, args.cold_desktop)
+        if args.launcher:
+            shutil.copy2(args.launcher, launcher)
+        # (name, program, its environment, the exe to put in place first)
+        programs = [("launcher", launcher, env, None), ("one window", reference, None, None)]
+        if args.also:
+            # The install's own name and place: a launcher reads its own version and the
+            # installed one at each start, which costs more for a file it is not.
+            mine = launcher.with_name("Quorvex4Launcher.measured")
+            other = launcher.with_name("Quorvex4Launcher.also")
+            shutil.copy2(launcher, mine)
+            shutil.copy2(args.also, other)
+            programs[0] = ("launcher", launcher, env, mine)
+            programs.append((f"launcher {args.also}", launcher, env, other))
         files, registered = player_files(wine), registration(wine)
-
         screen = Screen(wine.env["DISPLAY"])
         try:
             wine.move_mouse(0, 0)
             blank = screen.rows()
-            for _ in range(2):  # warm the server's caches for both
-                time_to_screen(wine, screen, blank, launcher, env)
-                time_to_screen(wine, screen, blank, reference)
-            times = {"launcher": [], "reference": []}
+            def timed(exe, exe_env, source):
+                if source:
+                    shutil.copy2(source, exe)
+                return time_to_screen(wine, screen, blank, exe, exe_env)
+
+            for _ in range(2):  # warm the server's caches for each
+                for _, exe, exe_env, source in programs:
+                    timed(exe, exe_env, source)
+            times = {name: [] for name, _, _, _ in programs}
             for _ in range(args.runs):
-                times["launcher"].append(time_to_screen(wine, screen, blank, launcher, env))
-                if player_files(wine) != files:
-                    raise Failure("an everyday start changed a player file")
-                times["reference"].append(time_to_screen(wine, screen, blank, reference))
+                for name, exe, exe_env, source in programs:
+                    times[name].append(timed(exe, exe_env, source))
+                    if player_files(wine) != files:
+                        raise Failure(f"a start of {name} changed a player file")
         finally:
             screen.close()
         if registration(wine) != registered:
@@ -217,9 +252,11 @@ def main():
     for name, values in times.items():
         print(f"{name}: " + " ".join(f"{v * 1000:.0f}" for v in values) + " ms")
     desktop = "started by each start" if args.cold_desktop else "kept up"
-    print(f"Direct3D: {args.direct3d}, desktop {desktop}; medians of {args.runs} alternating starts: launcher "
-          f"{medians['launcher']:.0f} ms, one window {medians['reference']:.0f} ms, ratio "
-          f"{medians['launcher'] / medians['reference']:.2f}")
+    print(f"Direct3D: {args.direct3d}, desktop {desktop}; medians of {args.runs} "
+          "alternating starts:")
+    for name, median in medians.items():
+        ratio = median / medians["one window"]
+        print(f"  {name}: {median:.0f} ms, ratio to one window {ratio:.2f}")
     return 0
 
 
