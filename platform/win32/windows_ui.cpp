@@ -92,8 +92,7 @@ void MoveWindowTo(WindowHandle window, int x, int y, ZOrder order) {
 }
 
 void PlaceWindow(WindowHandle window, int x, int y, int width, int height) {
-  // Placing is not showing: a hidden window is activated when it is shown, not here.
-  SetWindowPos(W(window), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(W(window), nullptr, x, y, width, height, SWP_NOZORDER);
 }
 
 void ShowWindowNormally(WindowHandle window) { ShowWindow(W(window), SW_SHOWNORMAL); }
