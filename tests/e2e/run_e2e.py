@@ -504,23 +504,7 @@ def sheet_result(wine, process, folder):
     return {name: float(value) for name, value in (line.split() for line in lines if line)}
 
 
-FONT_SUBSTITUTES = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
-
-
-def cjk_family():
-    """A font family of the machine with Chinese and Japanese letters, if there is one."""
-    listed = subprocess.run(["fc-list", ":lang=ja", "family"], capture_output=True, text=True,
-                            timeout=30).stdout.splitlines()
-    return next((line.split(",")[0] for line in listed if line.strip()), None)
-
-
-def dialog_font(wine, family):
-    wine.reg("add", FONT_SUBSTITUTES, "/v", "MS Shell Dlg", "/t", "REG_SZ", "/d", family, "/f")
-
-
 def install_with_presets(wine):
-    # A case ended half-way may have left another dialog font behind.
-    dialog_font(wine, "Tahoma")
     wine.fresh_player()
     install = wine.install_demo()
     for name, text in SHEET_PRESETS.items():
@@ -607,7 +591,6 @@ def advanced_sheet_from_the_options_dialog_by_clicks(wine):
     and the actor fade chosen by clicks, the sheet's OK, the dialog's OK: the INI holds
     them and every other key as it was."""
     from options_cases import close_with, open_options, start_with_prefs
-    dialog_font(wine, "Tahoma")
     install, launcher, panel = start_with_prefs(
         wine, (ROOT / "demo" / "Quorvex4" / "Quorvex4Prefs.ini").read_bytes())
     for name, text in SHEET_PRESETS.items():
@@ -710,18 +693,11 @@ def advanced_sheet_in_every_language(wine):
 
 @case
 def advanced_sheet_in_chinese_and_japanese(wine):
-    """Wine's dialog font has no Chinese or Japanese letters: for these blocks it becomes
-    a font of the machine that has them, as on a Windows of those languages."""
+    """As the other blocks; the prefix's font replacements give the dialog font their
+    letters."""
     install_with_presets(wine)
-    family = cjk_family()
-    try:
-        if family:
-            dialog_font(wine, family)
-        for language in (9, 10):
-            shoot_both_pages(wine, language)
-    finally:
-        if family:
-            dialog_font(wine, "Tahoma")
+    for language in (9, 10):
+        shoot_both_pages(wine, language)
 
 
 def shoot_both_pages(wine, language):
