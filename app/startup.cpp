@@ -23,7 +23,7 @@ platform::MutexHandle SingleInstanceMutex = nullptr;
 platform::WindowHandle MainWindow = nullptr;
 
 bool IsUninstallSwitch(const char* commandTail) {
-  return commandTail && *commandTail && std::strncmp(commandTail, "-uninstall", 12) == 0;
+  return commandTail && *commandTail && std::strcmp(commandTail, "-uninstall") == 0;
 }
 
 std::int64_t ReadFileVersion(const std::wstring& path) {
