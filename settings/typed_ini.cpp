@@ -7,7 +7,7 @@
 
 #include "platform/ini.h"
 #include "platform/process.h"
-#include "settings/ini_files.h"
+#include "settings/current_ini.h"
 
 namespace {
 
