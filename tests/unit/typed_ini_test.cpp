@@ -77,8 +77,28 @@ TEST_F(TypedIni, ReadsFloatsByTheDecimalGrammarOnly) {
     Put(std::string("[S]\r\nf=") + c.text + "\r\n");
     EXPECT_EQ(ReadIniFloat(L"S", L"f"), c.expected);
   }
-  Put("[S]\r\nf=1e39\r\n");  // beyond single precision
-  EXPECT_TRUE(std::isinf(ReadIniFloat(L"S", L"f")));
+}
+
+// Beyond single precision the largest float of the sign is read, and it is written as
+// text that reads back as itself: an infinity would be written "inf" and read back as 0.
+TEST_F(TypedIni, FloatsBeyondSinglePrecisionReadAsTheLargestAndSurviveAWrite) {
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  const struct {
+    const char* text;
+    float expected;
+  } cases[] = {
+      {"1e39", kLargest},  {"-1e39", -kLargest}, {"1e999", kLargest},
+      {"-1e999", -kLargest}, {"3.4028234e38", kLargest}, {"3.4e38", 3.4e38f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Put(std::string("[S]\r\nf=") + c.text + "\r\n");
+    const float read = ReadIniFloat(L"S", L"f");
+    EXPECT_EQ(read, c.expected);
+    WriteIniFloat(L"S", L"f", read);
+    EXPECT_EQ(FormatIniFloat(ReadIniFloat(L"S", L"f")), FormatIniFloat(read)) << Bytes();
+    EXPECT_GT(std::fabs(ReadIniFloat(L"S", L"f")), 3e38f);
+  }
 }
 
 TEST_F(TypedIni, WritesValuesInTheStreamFormats) {
@@ -287,6 +307,35 @@ TEST_F(TypedIni, RandomFilesNeitherCrashNorHang) {
     const std::string once = Bytes();
     WriteIniInt(L"Display", L"iSize W", 1920);
     EXPECT_EQ(Bytes(), once) << "writing the same value again changes nothing";
+  }
+}
+
+// Files whose rewrite once changed what a lookup of another key finds: an empty section
+// header that vanished, a line that a NUL cut to nothing and that became a blank line,
+// blanks before a NUL that a rewrite dropped.
+TEST_F(TypedIni, ARewriteKeepsWhatEveryOtherKeyReads) {
+  using namespace std::string_literals;
+  const struct {
+    const char* what;
+    std::string file;
+    const wchar_t *section, *key, *value;
+  } cases[] = {
+      {"empty header", "[Display]\r\n[]\r\nk=5\r\n", L"Display", L"k", L""},
+      {"header cut to nothing", "[Display]\r\n[\0x]\r\nk=5\r\n"s, L"Display",
+       L"k", L""},
+      {"line cut to nothing", "\0\r\nb\r\n=7\r\n"s, L"", L"", L"7"},
+      {"blank before a NUL in a name", "[S]\r\nk\x1A\0tail=1\r\n"s, L"S",
+       L"k", L"1"},
+      {"blank before a NUL in a value", "[S]\r\nk=1 \0x\r\n"s, L"S", L"k",
+       L"1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(c.file);
+    EXPECT_EQ(ReadIniString(c.section, c.key), c.value);
+    WriteIniInt(L"Other", L"x", 1);
+    EXPECT_EQ(ReadIniString(c.section, c.key), c.value) << Bytes();
+    EXPECT_EQ(ReadIniInt(L"Other", L"x"), 1);
   }
 }
 
