@@ -53,10 +53,10 @@ void BootstrapIniFiles() {
     }
     // Every setting the player had in the game INI goes with it.
     platform::CopyFileOver(DefaultIniPath(), CurrentIniPath);
+    // A failed copy (no game folder, say) must not leave the run on the game INI: every
+    // later settings write would land there instead of in the preferences.
     const std::uint32_t attributes = platform::GetAttributes(CurrentIniPath);
-    // No game INI at all (no game folder, say): this run stays on the game INI.
-    if (attributes == platform::kInvalidAttributes) return;
-    MakeWritable(attributes, CurrentIniPath);
+    if (attributes != platform::kInvalidAttributes) MakeWritable(attributes, CurrentIniPath);
   }
 
   // A player's preferences INI is never replaced, only a missing one created.

@@ -174,4 +174,11 @@ int AdapterCapsQueries();
 void SetDisplayDevices(const std::vector<platform::DisplayDevice>& devices);
 int DisplayDeviceQueries();
 
+// Every platform write (a folder made, a file copied, attributes set, a file replaced,
+// an INI value written, a registry key made or removed, a value set) is counted. The
+// write with this number, counting from 1 after the call, fails and changes nothing, as
+// on a full or locked disk; 0: none fails.
+void FailPlatformWrite(int number);
+int PlatformWrites();
+
 }  // namespace host

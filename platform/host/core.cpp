@@ -12,6 +12,8 @@ namespace fs = std::filesystem;
 
 namespace host::detail {
 
+bool WriteGoesThrough() { return ++S().platformWrites != S().failingWrite; }
+
 State& S() {
   static State state;
   return state;
@@ -200,6 +202,12 @@ int ComBalance() { return S().comBalance; }
 bool QuitPosted() { return S().quitPosted; }
 bool LoopIdled() { return S().loopIdled; }
 void SetListingReversed(bool reversed) { S().listingReversed = reversed; }
+void FailPlatformWrite(int number) {
+  S().platformWrites = 0;
+  S().failingWrite = number;
+}
+int PlatformWrites() { return S().platformWrites; }
+
 void SetWriteFailure(std::optional<std::size_t> afterBytes) { S().writeFailureAfter = afterBytes; }
 
 }  // namespace host

@@ -138,6 +138,7 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
 }
 
 bool ReplaceFileContents(const std::wstring& path, const std::string& bytes) {
+  if (!WriteGoesThrough()) return Fail(kErrorDiskFull);
   const fs::path target = host::HostPath(path);
   std::error_code error;
   if (!fs::is_directory(target.parent_path(), error)) return Fail(kErrorPathNotFound);

@@ -17,6 +17,7 @@ bool PathExists(const std::wstring& path) {
 }
 
 bool CreateFolder(const std::wstring& path) {
+  if (!host::detail::WriteGoesThrough()) return false;
   std::error_code error;
   fs::path target = host::HostPath(path);
   if (target.filename().empty()) target = target.parent_path();
@@ -25,6 +26,7 @@ bool CreateFolder(const std::wstring& path) {
 }
 
 bool CopyFileOver(const std::wstring& from, const std::wstring& to) {
+  if (!host::detail::WriteGoesThrough()) return false;
   std::error_code error;
   const fs::path target = host::HostPath(to);
   if (!fs::is_regular_file(host::HostPath(from), error)) return false;
@@ -47,6 +49,7 @@ std::uint32_t GetAttributes(const std::wstring& path) {
 }
 
 bool SetAttributes(const std::wstring& path, std::uint32_t attributes) {
+  if (!host::detail::WriteGoesThrough()) return false;
   std::error_code error;
   const fs::path target = host::HostPath(path);
   if (!fs::exists(target, error)) return false;

@@ -438,6 +438,7 @@ std::uint32_t IniReadInt(const std::wstring& section, const std::wstring& key,
 
 int IniWriteString(const std::wstring& section, const std::wstring& key,
                    const std::wstring& value, const std::wstring& path) {
+  if (!host::detail::WriteGoesThrough()) return 0;
   // Windows will not open a read-only file for writing (a root-run stand-in could).
   const std::uint32_t attributes = GetAttributes(path);
   if (attributes != kInvalidAttributes && (attributes & kAttributeReadOnly)) return 0;

@@ -33,6 +33,7 @@ bool HasSubkeys(const std::wstring& key) {
 
 long Delete(const std::wstring& subKey) {
   ++S().registryKeyCalls;
+  if (!WriteGoesThrough()) return kErrorAccessDenied;
   const std::wstring key = Normalise(subKey);
   if (!S().registry.count(key)) return kErrorFileNotFound;
   if (!S().administrator) return kErrorAccessDenied;
@@ -60,7 +61,7 @@ long RegistryOpen(const std::wstring& subKey, std::uint32_t access, KeyHandle* k
 long RegistryCreate(const std::wstring& subKey, std::uint32_t access, KeyHandle* key) {
   *key = nullptr;
   ++S().registryKeyCalls;
-  if (!S().administrator) return kErrorAccessDenied;
+  if (!S().administrator || !WriteGoesThrough()) return kErrorAccessDenied;
   const std::wstring path = Normalise(subKey);
   // Creating a key creates its missing parents, as the real call does.
   for (std::size_t at = path.find(L'\\'); at != std::wstring::npos; at = path.find(L'\\', at + 1))
@@ -95,7 +96,7 @@ long RegistryReadString(KeyHandle key, const std::wstring& name, wchar_t* buffer
 long RegistrySetString(KeyHandle key, const std::wstring& name, const wchar_t* data,
                        std::uint32_t sizeBytes) {
   if (!key) return kErrorInvalidHandle;
-  if (!S().administrator) return kErrorAccessDenied;
+  if (!S().administrator || !WriteGoesThrough()) return kErrorAccessDenied;
   // The stored text runs to the terminator within the given size, as Windows reads it.
   std::wstring text;
   const std::uint32_t units = sizeBytes / 2;

@@ -123,7 +123,13 @@ struct State {
 
   std::vector<platform::DisplayDevice> displayDevices;
   int displayDeviceQueries = 0;
+
+  int platformWrites = 0;
+  int failingWrite = 0;
 };
+
+// Counts one platform write; false when it is the one that must fail.
+bool WriteGoesThrough();
 
 // Null when the handle names no live window of the model.
 HostWindow* FindWindow(platform::WindowHandle handle);

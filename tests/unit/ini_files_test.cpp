@@ -94,15 +94,26 @@ TEST_F(Bootstrap, NoGameIniAndNoDefaultIsFatal) {
   EXPECT_FALSE(Prefs());
 }
 
-TEST_F(Bootstrap, MissingGameFolderEndsTheBootstrapOnTheGameIni) {
+TEST_F(Bootstrap, MissingGameFolderLeavesTheRunOnThePreferences) {
   host::SetKnownFolder(platform::KnownFolder::Documents, L"C:\\Users\\player\\Moved");
   host::MakeFolders(L"C:\\Users\\player\\Moved");
   PutDefault();
   PutTemplate();
   EXPECT_EQ(ExitCodeOf([] { BootstrapIniFiles(); }), -1);
-  EXPECT_EQ(CurrentIniPath, GameIniPath());
+  EXPECT_EQ(CurrentIniPath, PrefsIniPath());
   EXPECT_FALSE(platform::PathExists(MyGamesGameFolder()));
   EXPECT_TRUE(host::ShownMessages().empty());
+}
+
+// Later writes (the stored adapter, the Options dialog's keys) go to CurrentIniPath.
+TEST_F(Bootstrap, FailedGameIniCopyStillCreatesThePreferences) {
+  PutDefault();
+  PutTemplate();
+  host::FailPlatformWrite(1);  // the game INI's copy
+  BootstrapIniFiles();
+  EXPECT_FALSE(Game());
+  EXPECT_EQ(CurrentIniPath, PrefsIniPath());
+  EXPECT_TRUE(Prefs());
 }
 
 TEST_F(Bootstrap, MissingTemplateCreatesNoPrefsButPointsAtThem) {

@@ -1,0 +1,220 @@
+// Each platform write of a scenario fails in turn, the first, the second, ... the last:
+// nothing may crash or hang, no message may show that a clean run does not show, and
+// every file must be as it was before or as the clean run leaves it: key by key for the
+// INI files, whole for every other file. A player's INI file that the run makes as a copy
+// of the install's may also keep the copy's value of a key whose write failed.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "display/direct3d.h"
+#include "display/presets.h"
+#include "settings/ini_files.h"
+#include "tests/unit/fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SourceFile(const std::string& relative) {
+  std::ifstream in(std::string(LAUNCHER_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) ADD_FAILURE() << "cannot read " << relative;
+  return bytes.str();
+}
+
+// Every file of the stand-in by its path below the root, and the install registration.
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Take() {
+  Snapshot files;
+  const fs::path root = host::Root();
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    files[fs::relative(entry.path(), root).string()] = bytes.str();
+  }
+  const auto registered = host::RegistryString(
+      L"Software\\Wow6432Node\\Veldmoor Softworks\\Quorvex4", L"Installed Path");
+  if (registered) files["<registry>"] = std::string(registered->begin(), registered->end());
+  return files;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// section, key -> value; names fold case and the first of duplicates counts, as the
+// private-profile functions read them.
+std::map<std::string, std::string> IniKeys(const std::string& bytes) {
+  std::map<std::string, std::string> keys;
+  std::istringstream lines(bytes);
+  std::string line, section;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == '[') {
+      section = Lower(line.substr(1, line.find(']') - 1));
+      continue;
+    }
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    keys.emplace(section + "/" + Lower(line.substr(0, equals)), line.substr(equals + 1));
+  }
+  return keys;
+}
+
+bool IsIni(const std::string& path) {
+  return path.size() > 4 && Lower(path.substr(path.size() - 4)) == ".ini";
+}
+
+template <typename Map>
+std::optional<std::string> Find(const Map& map, const std::string& name) {
+  auto found = map.find(name);
+  if (found == map.end()) return std::nullopt;
+  return found->second;
+}
+
+std::string Shown(const std::optional<std::string>& value) {
+  return value ? "\"" + *value + "\"" : "(none)";
+}
+
+const std::map<std::string, std::string> kCopiedFrom = {
+    {"C/Users/player/Documents/My Games/Quorvex4/Quorvex4.ini", "C/Games/Q4/Quorvex4_default.ini"},
+    {"C/Users/player/Documents/My Games/Quorvex4/Quorvex4Prefs.ini",
+     "C/Games/Q4/Quorvex4/Quorvex4Prefs.ini"},
+};
+
+// What in the fault run's files is neither as before nor as after the clean run.
+std::vector<std::string> Strays(const Snapshot& before, const Snapshot& clean,
+                                const Snapshot& faulty) {
+  std::set<std::string> paths;
+  for (const Snapshot* s : {&before, &clean, &faulty})
+    for (const auto& [path, unused] : *s) paths.insert(path);
+  std::vector<std::string> strays;
+  for (const std::string& path : paths) {
+    const auto b = Find(before, path), c = Find(clean, path), f = Find(faulty, path);
+    if (!IsIni(path)) {
+      if (f != b && f != c) strays.push_back(path + " is neither as before nor as after");
+      continue;
+    }
+    const auto bk = IniKeys(b.value_or("")), ck = IniKeys(c.value_or("")),
+               fk = IniKeys(f.value_or(""));
+    const auto source = Find(kCopiedFrom, path);
+    const auto copy = IniKeys(b || !source ? "" : Find(before, *source).value_or(""));
+    std::set<std::string> names;
+    for (const auto* k : {&bk, &ck, &fk})
+      for (const auto& [name, unused] : *k) names.insert(name);
+    for (const std::string& name : names) {
+      const auto bv = Find(bk, name), cv = Find(ck, name), fv = Find(fk, name);
+      if (fv != bv && fv != cv && !(fv && fv == Find(copy, name)))
+        strays.push_back(path + " " + name + " = " + Shown(fv) + ", before " + Shown(bv) +
+                         ", after a clean run " + Shown(cv));
+    }
+  }
+  return strays;
+}
+
+std::set<std::wstring> Messages() {
+  std::set<std::wstring> shown;
+  for (const auto& message : host::ShownMessages()) shown.insert(message.caption + L"|" + message.text);
+  return shown;
+}
+
+class WriteFaults : public LauncherTest {
+ protected:
+  // The demo install, registered, with a card no table knows and no player files yet.
+  void FreshMachine() {
+    LauncherTest::SetUp();
+    RegisterInstall();
+    for (const char* name : {"Quorvex4_default.ini", "Low.ini", "Medium.ini", "High.ini",
+                             "Ultra.ini"})
+      host::WriteFile(L"C:\\Games\\Q4\\" + std::wstring(name, name + std::strlen(name)),
+                      SourceFile(std::string("demo/") + name));
+    host::WriteFile(L"C:\\Games\\Q4\\Quorvex4\\Quorvex4Prefs.ini",
+                    SourceFile("demo/Quorvex4/Quorvex4Prefs.ini"));
+    for (const char* plugin : {"Quorvex4.esm", "Extra.esp"})
+      host::WriteFile(L"C:\\Games\\Q4\\Data\\" + std::wstring(plugin, plugin + std::strlen(plugin)),
+                      "plugin");
+    host::ScriptedAdapter adapter;
+    adapter.description = "Quorvex Unknown Adapter";
+    adapter.vendorId = 0x10DE;
+    adapter.modes = {{1280, 720, 60, 22}, {1920, 1080, 60, 22}};
+    host::SetDirect3D(host::Direct3DRuntime::Works, adapter);
+    host::SetDisplayDevices({{L"Quorvex Unknown Adapter", 5, L"PCI\\VEN_10DE&DEV_1111&SUBSYS_0"}});
+    host::SetDesktopSize(1920, 1080);
+  }
+
+  static void FirstStart() { LauncherMain(nullptr, "", 1); }
+
+  // A start after the first one, with the same card: the player's files exist.
+  void StartedOnce() {
+    FreshMachine();
+    FirstStart();
+    const Snapshot files = Take();
+    FreshMachine();
+    for (const auto& [path, bytes] : files)
+      if (path != "<registry>") {
+        fs::create_directories(fs::path(host::Root()) / fs::path(path).parent_path());
+        std::ofstream(fs::path(host::Root()) / path, std::ios::binary) << bytes;
+      }
+  }
+
+  // Runs the scenario once cleanly, then once for each of its writes failing.
+  void EveryWriteFailsInTurn(const std::function<void()>& prepare,
+                             const std::function<void()>& scenario) {
+    prepare();
+    const Snapshot before = Take();
+    host::FailPlatformWrite(0);
+    ExitCodeOf(scenario);
+    const int writes = host::PlatformWrites();
+    const Snapshot clean = Take();
+    const std::set<std::wstring> cleanMessages = Messages();
+    ASSERT_GT(writes, 0) << "the scenario writes nothing";
+
+    for (int failing = 1; failing <= writes; ++failing) {
+      SCOPED_TRACE("write " + std::to_string(failing) + " of " + std::to_string(writes) +
+                   " fails");
+      prepare();
+      ASSERT_EQ(Take(), before);
+      host::FailPlatformWrite(failing);
+      ExitCodeOf(scenario);
+      for (const std::wstring& shown : Messages())
+        EXPECT_TRUE(cleanMessages.count(shown)) << "a message a clean run does not show";
+      for (const std::string& stray : Strays(before, clean, Take())) ADD_FAILURE() << stray;
+    }
+  }
+};
+
+TEST_F(WriteFaults, FirstStart) {
+  EveryWriteFailsInTurn([this] { FreshMachine(); }, [] { FirstStart(); });
+}
+
+TEST_F(WriteFaults, EverydayStart) {
+  EveryWriteFailsInTurn([this] { StartedOnce(); }, [] { FirstStart(); });
+}
+
+TEST_F(WriteFaults, Preset) {
+  EveryWriteFailsInTurn([this] { StartedOnce(); },
+                        [] {
+                          CurrentIniPath = PrefsIniPath();
+                          OpenDirect3D();
+                          ApplyPreset(5);
+                          CloseDirect3D();
+                        });
+}
+
+}  // namespace
