@@ -163,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::uint32_t copied =
           platform::IniReadString(section, key, L"", buffer.data(), chars, kPath);
       FUZZ_CHECK(copied < chars && buffer[copied] == L'\0');
-      FUZZ_CHECK(std::wcslen(buffer.data()) == copied || full.find(L'\0') != std::wstring::npos);
+      FUZZ_CHECK(std::wcslen(buffer.data()) == copied);
+      FUZZ_CHECK(full.find(L'\0') == std::wstring::npos);
       platform::IniReadInt(section, key, 7, kPath);
       FUZZ_CHECK(Bytes() == before);
       continue;
