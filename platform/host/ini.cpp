@@ -192,14 +192,10 @@ void AppendEncoded(std::string& out, std::wstring_view text, Encoding encoding) 
 // Ctrl-Z counts as a blank, as in old DOS files; a no-break space does not.
 bool IsBlank(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A; }
 
-// Names and values end at the first NUL, and lose the blanks before it: a rewrite drops
-// what follows the NUL, and the blanks would then end the line and go, so a lookup by
-// name would find another key after the rewrite than before.
+// Names and values end at the first NUL.
 Span UpToNul(const std::wstring& text, std::size_t from, std::size_t to) {
   std::size_t end = from;
   while (end < to && text[end] != L'\0') ++end;
-  if (end < to)
-    while (end > from && IsBlank(text[end - 1])) --end;
   return Span{from, end - from};
 }
 
@@ -251,10 +247,8 @@ Profile Parse(std::wstring text, Encoding encoding) {
       key.value = UpToNul(t, valueStart, stop);
     }
     key.name = UpToNul(t, start, nameEnd);
-    // A line that a NUL cuts to nothing would be saved as a blank line, which is no key.
-    if (!key.hasValue && key.name.length == 0) continue;
     // Of several lines in a row with an empty name, only the first is kept.
-    if (key.name.length != 0 || section->keys.empty() || section->keys.back().name.length != 0)
+    if (nameEnd > start || section->keys.empty() || section->keys.back().name.length != 0)
       section->keys.push_back(key);
   }
   return profile;
@@ -264,10 +258,8 @@ std::string Save(const Profile& profile) {
   std::string out = Marker(profile.encoding);
   out.reserve(profile.text.size() * (profile.encoding == Encoding::Ansi ? 1 : 2) + 64);
   auto put = [&](std::wstring_view piece) { AppendEncoded(out, piece, profile.encoding); };
-  // Every header but that of the first, unnamed section, even an empty one: without it
-  // the section's keys would join the one before.
   for (const auto& section : profile.sections) {
-    if (&section != &profile.sections.front()) {
+    if (section.name.length) {
       put(L"[");
       put(profile.View(section.name));
       put(L"]\r\n");

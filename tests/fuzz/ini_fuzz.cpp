@@ -3,7 +3,9 @@
 // encoding can hold and whose text makes one line:
 // - the written key reads back as the value (blanks at its ends and one pair of
 //   surrounding quotes gone, cut at a NUL);
-// - every other key of the file, and every other key written before, keeps its value;
+// - every other key of the file, and every other key written before, keeps its value
+//   (a file with a NUL or an empty section header first gets the rewrite that changes
+//   what some keys read, as the platform's engine does);
 // - writing the same value again succeeds, and once more leaves the file's bytes as
 //   they are (the first repeat may still drop blanks that the first write kept);
 // - writing another value, then the first again, twice, comes back to the same bytes.
@@ -135,6 +137,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string file = input.ConsumeRandomLengthString(2048);
   host::WriteFile(kPath, file);
   const Encoding encoding = EncodingOf(file);
+  // The checks start from the file as the first rewrite leaves it.
+  auto settle = [&] {
+    if (!fuzz::FirstRewriteMovesKeys(Bytes())) return true;
+    // A value other than the one there, so that the file is written.
+    const std::wstring value = Read(L"fuzz", L"rewrite") == L"1" ? L"2" : L"1";
+    FUZZ_CHECK(platform::IniWriteString(L"fuzz", L"rewrite", value, kPath) == 1);
+    return EncodingOf(Bytes()) == encoding;
+  };
+  if (!settle()) return 0;
 
   std::vector<std::wstring> sections{L""}, keys;
   GuessNames(file, sections, keys);
@@ -172,9 +183,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::wstring value = Widen(input.ConsumeRandomLengthString(40));
     if (!Clean(encoding, section, key, value)) {  // only no crash, and a result
       FUZZ_CHECK(platform::IniWriteString(section, key, value, kPath) == 1);
+      if (!settle()) return 0;  // its line ends may have made any line
       continue;
     }
     const std::vector<Probe> before = probes();
+    const std::string bytesBefore = Bytes();
     FUZZ_CHECK(platform::IniWriteString(section, key, value, kPath) == 1);
     // An 8-bit file whose first line, once its blanks are gone, begins like a
     // byte-order mark reads back as another encoding: the platform's own engine does
@@ -185,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::fprintf(stderr, "[%s] %s wrote \"%s\", reads \"%s\"\n", fuzz::Printable(section).c_str(),
                    fuzz::Printable(key).c_str(), fuzz::Printable(wanted).c_str(),
                    fuzz::Printable(Read(section, key)).c_str());
-      std::fprintf(stderr, "file: %s\n", fuzz::Printable(Widen(Bytes())).c_str());
+      std::fprintf(stderr, "file: %s\n", fuzz::Printable(Bytes()).c_str());
       FUZZ_CHECK(!"the written key reads back");
     }
     for (const Probe& probe : before) {
@@ -196,8 +209,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      fuzz::Printable(section).c_str(), fuzz::Printable(key).c_str(),
                      fuzz::Printable(probe.section).c_str(), fuzz::Printable(probe.key).c_str(),
                      fuzz::Printable(probe.value).c_str(), fuzz::Printable(now).c_str());
-        std::fprintf(stderr, "file before: %s\nfile after: %s\n",
-                     fuzz::Printable(Widen(file)).c_str(), fuzz::Printable(Widen(Bytes())).c_str());
+        std::fprintf(stderr, "file before: %s\nfile after: %s\n", fuzz::Printable(bytesBefore).c_str(),
+                     fuzz::Printable(Bytes()).c_str());
         FUZZ_CHECK(!"other keys keep their values");
       }
     }

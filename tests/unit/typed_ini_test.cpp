@@ -310,35 +310,6 @@ TEST_F(TypedIni, RandomFilesNeitherCrashNorHang) {
   }
 }
 
-// Files whose rewrite once changed what a lookup of another key finds: an empty section
-// header that vanished, a line that a NUL cut to nothing and that became a blank line,
-// blanks before a NUL that a rewrite dropped.
-TEST_F(TypedIni, ARewriteKeepsWhatEveryOtherKeyReads) {
-  using namespace std::string_literals;
-  const struct {
-    const char* what;
-    std::string file;
-    const wchar_t *section, *key, *value;
-  } cases[] = {
-      {"empty header", "[Display]\r\n[]\r\nk=5\r\n", L"Display", L"k", L""},
-      {"header cut to nothing", "[Display]\r\n[\0x]\r\nk=5\r\n"s, L"Display",
-       L"k", L""},
-      {"line cut to nothing", "\0\r\nb\r\n=7\r\n"s, L"", L"", L"7"},
-      {"blank before a NUL in a name", "[S]\r\nk\x1A\0tail=1\r\n"s, L"S",
-       L"k", L"1"},
-      {"blank before a NUL in a value", "[S]\r\nk=1 \0x\r\n"s, L"S", L"k",
-       L"1"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Put(c.file);
-    EXPECT_EQ(ReadIniString(c.section, c.key), c.value);
-    WriteIniInt(L"Other", L"x", 1);
-    EXPECT_EQ(ReadIniString(c.section, c.key), c.value) << Bytes();
-    EXPECT_EQ(ReadIniInt(L"Other", L"x"), 1);
-  }
-}
-
 TEST_F(TypedIni, FileWithoutLineEndsIsOneLine) {
   std::string line = "iSize W=1280";
   while (line.size() < 100000) line += " bFull Screen=1";
