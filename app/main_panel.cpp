@@ -7,6 +7,7 @@
 #include "display/direct3d.h"
 #include "display/recognition.h"
 #include "locale/language.h"
+#include "options/options_dialog.h"
 #include "platform/shell.h"
 #include "platform/steam.h"
 #include "platform/ui.h"
@@ -94,9 +95,11 @@ void OnLeftButtonDown(platform::WindowHandle panel, std::intptr_t point) {
   if (Hits(hit, PlayButton)) {
     PlayGame(panel);
   } else if (Hits(hit, OptionsButton)) {
-    // The Options dialog is not there yet: OpenOptionsDialog() and setting
-    // OptionsDialogOpen belong inside this check.
-    IsInstallRegistered();
+    // The registration is checked afresh: the button's look plays no part.
+    if (IsInstallRegistered()) {
+      OpenOptionsDialog();
+      OptionsDialogOpen = true;
+    }
   } else if (Hits(hit, ExitButton)) {
     platform::PostQuit(0);
   } else if (Hits(hit, SupportButton)) {

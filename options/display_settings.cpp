@@ -9,9 +9,6 @@
 DisplaySettingsRecord DisplaySettings;
 
 namespace {
-constexpr int kWindowedBoxId = 1015;
-constexpr int kAspectListId = 1128;
-
 std::int32_t AntiAliasingFromText(const std::wstring& text) {
   if (text == L"FXAA") return 1;
   if (text == L"TAA") return 2;

@@ -1,15 +1,250 @@
 #include "options/options_dialog.h"
 
-// The dialog comes with its own change; until then it never opens.
+#include <cwchar>
+#include <string>
+#include <utility>
+
+#include "advanced/advanced_settings.h"
+#include "advanced/advanced_sheet.h"
+#include "app/main_panel.h"
+#include "app/startup.h"
+#include "display/direct3d.h"
+#include "display/presets.h"
+#include "display/recognition.h"
+#include "locale/choices.h"
+#include "locale/strings.h"
+#include "options/display_settings.h"
+#include "options/resolution_lists.h"
+#include "platform/controls.h"
+#include "platform/windows_ui.h"
+
 platform::WindowHandle OptionsDialog = nullptr;
 platform::WindowHandle ResolutionList = nullptr;
 platform::WindowHandle AntiAliasingList = nullptr;
 platform::WindowHandle AnisotropyList = nullptr;
 bool OptionsBusy = false;
+bool OptionsDialogLive = false;
+bool OptionsDestroyedWhileBusy = false;
 
-void OpenOptionsDialog() {}
-void CloseOptionsDialog() {}
-void SetOptionsTexts() {}
-std::intptr_t OptionsDialogProc(platform::WindowHandle, unsigned, std::uintptr_t, std::intptr_t) {
+namespace {
+constexpr int kOptionsTemplate = 109;
+constexpr int kTitleString = 22;
+
+// The panel, to hand MainWindow back to.
+platform::WindowHandle OptionsOwner = nullptr;
+
+struct ControlText {
+  int id, string;
+};
+constexpr ControlText kOptionsTexts[] = {
+    {kOptionsOkId, 0},      {kOptionsCancelId, 1},  {1126, 68},
+    {1105, 3},              {1108, 4},              {1111, 5},
+    {1120, 6},              {kLowButtonId, 12},     {kMediumButtonId, 13},
+    {kHighButtonId, 14},    {kUltraButtonId, 16},   {kDefaultButtonId, 17},
+    {1123, 7},              {kWindowedBoxId, 9},    {kAdvancedButtonId, 10},
+    {kBorderlessBoxId, 67},
+};
+
+void Repaint(platform::WindowHandle window) {
+  platform::InvalidateWithoutErase(window);
+  platform::UpdateWindowNow(window);
+}
+
+// Nothing touches the dialog any more, and message boxes are the panel's again.
+void ForgetOptionsDialog() {
+  OptionsDialogLive = false;
+  ResolutionList = AntiAliasingList = AnisotropyList = nullptr;
+  MainWindow = OptionsOwner;
+}
+
+// windowGoing: the dialog is already being destroyed, so it is not ended again.
+void EndOptionsDialog(bool windowGoing) {
+  if (!OptionsDialogLive) return;
+  ForgetOptionsDialog();
+  CloseDirect3D();
+  // Its destroy message comes back to the handler, which finds the dialog ended.
+  if (!windowGoing) platform::DestroyWindowNow(OptionsDialog);
+  OptionsDialogOpen = false;
+}
+
+void CloseWithAdvancedSheet(bool windowGoing) {
+  EndOptionsDialog(windowGoing);
+  CloseAdvancedSheet();
+}
+
+void OnAspectChosen() {
+  const int index = platform::ListSelectedIndex(OptionsControl(kAspectListId));
+  const auto width = static_cast<std::uint32_t>(DisplaySettings.width);
+  if (index == 0) {
+    DisplaySettings.aspect = Aspect16x9;
+    DisplaySettings.height = static_cast<std::int32_t>(width * 9 / 16);
+  } else if (index == 1) {
+    DisplaySettings.aspect = Aspect16x10;
+    DisplaySettings.height = static_cast<std::int32_t>(width * 10 / 16);
+  }
+  RefreshOptionsControls();
+}
+
+std::wstring SelectedText(platform::WindowHandle list) {
+  return platform::ListItemText(list, platform::ListSelectedIndex(list));
+}
+
+void OnResolutionChosen() {
+  std::swscanf(SelectedText(ResolutionList).c_str(), L"%dx%d", &DisplaySettings.width,
+               &DisplaySettings.height);
+}
+
+void OnAnisotropyChosen() {
+  if (platform::ListSelectedIndex(AnisotropyList) == 0) {
+    DisplaySettings.maxAnisotropy = 1;
+    return;
+  }
+  int level = 0;
+  if (std::swscanf(SelectedText(AnisotropyList).c_str(), L"%d", &level) == 1)
+    DisplaySettings.maxAnisotropy = static_cast<std::uint32_t>(level);
+}
+
+void OnWindowedClicked() {
+  DisplaySettingsRecord& s = DisplaySettings;
+  s.fullScreen = !s.fullScreen;
+  std::swap(s.width, s.otherWidth);
+  std::swap(s.height, s.otherHeight);
+  if (s.fullScreen) s.aspect = DesktopAspectClass();
+  platform::SetEnabled(OptionsControl(kBorderlessBoxId), !s.fullScreen);
+  platform::SetEnabled(OptionsControl(kAspectListId), !s.fullScreen);
+  if (s.fullScreen) platform::SetChecked(OptionsControl(kBorderlessBoxId), false);
+  RefreshOptionsControls();
+}
+
+void OnDefaultClicked() {
+  OptionsBusy = true;
+  DetectHardwareDefaults();
+  OptionsBusy = false;
+  // The rest of the close waited for the detection, which needed Direct3D.
+  if (OptionsDestroyedWhileBusy) {
+    OptionsDestroyedWhileBusy = false;
+    CloseDirect3D();
+    OptionsDialogOpen = false;
+    CloseAdvancedSheet();
+  }
+}
+
+void OnCommand(int id, unsigned notification) {
+  const bool selectionChanged = notification == platform::kNotifyListSelectionChanged;
+  switch (id) {
+    case kAspectListId:
+      if (selectionChanged) OnAspectChosen();
+      break;
+    case kResolutionListId:
+      if (selectionChanged) OnResolutionChosen();
+      break;
+    case kAntiAliasingListId:
+      if (selectionChanged)
+        DisplaySettings.antiAliasing = static_cast<std::int32_t>(GetSelectedChoiceData(AntiAliasingList));
+      break;
+    case kAnisotropyListId:
+      if (selectionChanged) OnAnisotropyChosen();
+      break;
+    case kWindowedBoxId:
+      OnWindowedClicked();
+      break;
+    case kBorderlessBoxId:
+      DisplaySettings.borderless = !DisplaySettings.borderless;
+      break;
+    case kLowButtonId:
+      ApplyPreset(1);
+      break;
+    case kMediumButtonId:
+      ApplyPreset(2);
+      break;
+    case kHighButtonId:
+      ApplyPreset(3);
+      break;
+    case kUltraButtonId:
+      ApplyPreset(5);
+      break;
+    case kDefaultButtonId:
+      OnDefaultClicked();
+      break;
+    case kAdvancedButtonId:
+      if (AdvancedSheetOpen) CloseAdvancedSheet();
+      else OpenAdvancedSheet();
+      break;
+    case kOptionsOkId:
+      WriteDisplaySettings();
+      WriteAdvancedSettings();
+      CloseWithAdvancedSheet(false);
+      break;
+    case kOptionsCancelId:
+      CloseWithAdvancedSheet(false);
+      break;
+    default:
+      break;
+  }
+}
+}  // namespace
+
+platform::WindowHandle OptionsControl(int id) {
+  return OptionsDialogLive ? platform::DialogItem(OptionsDialog, id) : nullptr;
+}
+
+void OpenOptionsDialog() {
+  OpenDirect3D();
+  OptionsOwner = MainWindow;
+  OptionsDialog = platform::CreateModelessDialog(ModuleInstance, kOptionsTemplate, OptionsOwner,
+                                                 OptionsDialogProc);
+  MainWindow = OptionsDialog;
+  OptionsDialogLive = OptionsDialog != nullptr;
+  OptionsDestroyedWhileBusy = false;
+  ResolutionList = OptionsControl(kResolutionListId);
+  AntiAliasingList = OptionsControl(kAntiAliasingListId);
+  AnisotropyList = OptionsControl(kAnisotropyListId);
+  platform::SetText(OptionsDialog, GameDisplayName + L" " + LoadLocalString(kTitleString));
+  SetOptionsTexts();
+  ReadDisplaySettings();
+  DisplaySettings.aspect =
+      AspectClassOf(static_cast<std::uint32_t>(DisplaySettings.width),
+                    static_cast<std::uint32_t>(DisplaySettings.height));
+  RefreshOptionsControls();
+  ReadAdvancedSettings();
+  Repaint(OptionsDialog);
+  platform::ShowWindowNormally(OptionsDialog);
+}
+
+void CloseOptionsDialog() { EndOptionsDialog(false); }
+
+void SetOptionsTexts() {
+  for (const ControlText& text : kOptionsTexts)
+    platform::SetText(OptionsControl(text.id), LoadLocalString(text.string));
+}
+
+std::intptr_t OptionsDialogProc(platform::WindowHandle window, unsigned message,
+                                std::uintptr_t wParam, std::intptr_t) {
+  if (OptionsBusy) {
+    // A destroy is ignored like everything else now, but not forgotten: the panel would
+    // stay frozen and Direct3D loaded.
+    if (message == platform::kMessageDestroy && window == OptionsDialog && OptionsDialogLive) {
+      ForgetOptionsDialog();
+      OptionsDestroyedWhileBusy = true;
+    }
+    return 0;
+  }
+  switch (message) {
+    case platform::kMessageDestroy:
+      // Not when the dialog's own end destroys it: that end has run already.
+      if (window == OptionsDialog && OptionsDialogLive) CloseWithAdvancedSheet(true);
+      break;
+    case platform::kMessageActivate:
+      Repaint(window);
+      break;
+    case platform::kMessageCommand: {
+      const int id = platform::CommandId(wParam);
+      if (OptionsDialogLive && window == OptionsDialog && id >= 1008 && id <= 1153)
+        OnCommand(id, platform::CommandNotification(wParam));
+      break;
+    }
+    default:
+      break;
+  }
   return 0;
 }

@@ -27,6 +27,9 @@ bool IsHost();
 platform::ModuleHandle TestModule();
 // The Steam client beside the program: running with this language, or not running.
 void SetSteamLanguage(const std::optional<std::string>& language);
+// A click on a button or check box, as the mouse gives one.
+void ClickButton(platform::WindowHandle button);
+
 // The machine's Direct3D runtime and display devices: on Windows the system's own, on the
 // stand-in a working adapter and one primary device.
 void UseMachineGraphics();

@@ -52,6 +52,7 @@ struct HostWindow {
   std::vector<ListEntry> items;
   int selected = -1;
   int droppedWidth = 0;  // 0: as wide as the list
+  bool checked = false;  // check boxes
   WindowCounters counters;
 };
 

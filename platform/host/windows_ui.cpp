@@ -49,6 +49,7 @@ struct ControlTemplate {
   int x = 0, y = 0, width = 0, height = 0;
 };
 struct DialogTemplate {
+  std::wstring caption;
   std::uint32_t style = 0, exStyle = 0;
   int x = 0, y = 0, width = 0, height = 0;
   std::vector<ControlTemplate> controls;
@@ -68,7 +69,8 @@ const std::map<std::string, std::uint32_t>& StyleNames() {
       {"SS_RIGHT", 0x2}, {"SS_BITMAP", kStaticBitmap}, {"SS_NOTIFY", 0x100},
       {"SS_CENTERIMAGE", kCentreImage}, {"SS_REALSIZECONTROL", kRealSizeControl},
       {"CBS_DROPDOWN", 0x2}, {"CBS_DROPDOWNLIST", 0x3}, {"CBS_HASSTRINGS", 0x200},
-      {"BS_PUSHBUTTON", 0x0}, {"BS_AUTOCHECKBOX", 0x3}, {"WS_EX_APPWINDOW", 0x00040000},
+      {"BS_PUSHBUTTON", 0x0}, {"BS_DEFPUSHBUTTON", 0x1}, {"BS_AUTOCHECKBOX", 0x3},
+      {"BS_GROUPBOX", 0x7}, {"WS_EX_APPWINDOW", 0x00040000},
       {"WS_EX_TRANSPARENT", kTransparent}, {"WS_EX_TOOLWINDOW", 0x80},
       {"WS_EX_CONTROLPARENT", 0x00010000}};
   return names;
@@ -149,6 +151,62 @@ ControlTemplate ParseControl(const std::string& rest, const fs::path& file) {
   return control;
 }
 
+// The short control statements, with the styles the resource compiler (windres) gives
+// them: without a style the default one; with a style the kind's own bits and the
+// style given, so that WS_TABSTOP is there only when the script names it.
+struct ControlKind {
+  const char* keyword;
+  const wchar_t* className;
+  bool hasText;
+  std::uint32_t defaultStyle, baseStyle;
+};
+constexpr std::uint32_t kTabStop = 0x00010000, kGroup = 0x00020000;
+constexpr ControlKind kControlKinds[] = {
+    {"LTEXT", L"Static", true, 0x0 | kGroup, 0x0},
+    {"GROUPBOX", L"Button", true, 0x7, 0x7},
+    {"PUSHBUTTON", L"Button", true, 0x0 | kTabStop, 0x0},
+    {"DEFPUSHBUTTON", L"Button", true, 0x1 | kTabStop, 0x1},
+    {"AUTOCHECKBOX", L"Button", true, 0x3 | kTabStop, 0x3},
+    {"COMBOBOX", L"ComboBox", false, 0x1 | kTabStop, 0x0},
+};
+
+const ControlKind* FindControlKind(const std::string& keyword) {
+  for (const ControlKind& kind : kControlKinds)
+    if (keyword == kind.keyword) return &kind;
+  return nullptr;
+}
+
+ControlTemplate ParseShortControl(const ControlKind& kind, const std::string& rest,
+                                  const fs::path& file) {
+  auto fields = Fields(rest);
+  if (!kind.hasText) fields.insert(fields.begin(), "\"\"");
+  if (fields.size() < 6) Unreadable(file, std::string(kind.keyword) + " needs a place: " + rest);
+  ControlTemplate control;
+  control.text = Unquote(fields[0]);
+  control.id = std::stoi(fields[1]);
+  control.className = kind.className;
+  control.x = std::stoi(fields[2]);
+  control.y = std::stoi(fields[3]);
+  control.width = std::stoi(fields[4]);
+  control.height = std::stoi(fields[5]);
+  control.style = kChild | kVisible;
+  if (fields.size() > 6) {
+    // NOT clears a bit wherever it stands, the kind's own bits included.
+    std::uint32_t set = kind.baseStyle, cleared = 0;
+    std::stringstream terms(fields[6]);
+    for (std::string term; std::getline(terms, term, '|');) {
+      term = Trim(term);
+      const bool negate = term.rfind("NOT ", 0) == 0;
+      (negate ? cleared : set) |= ParseStyle(negate ? Trim(term.substr(4)) : term, file);
+    }
+    control.style = (control.style | set) & ~cleared;
+  } else {
+    control.style |= kind.defaultStyle;
+  }
+  if (fields.size() > 7) control.exStyle = ParseStyle(fields[7], file);
+  return control;
+}
+
 void ParseScript(const fs::path& file, Resources& resources) {
   std::ifstream in(file);
   std::string line;
@@ -182,7 +240,11 @@ void ParseScript(const fs::path& file, Resources& resources) {
     }
     std::string rest = Trim(line.substr(first.size()));
     if (!inBody) {
-      if (first == "STYLE") dialog->style = ParseStyle(rest, file);
+      if (first == "STYLE") dialog->style |= ParseStyle(rest, file);
+      else if (first == "CAPTION") {
+        dialog->caption = Unquote(rest);
+        dialog->style |= 0x00C00000;  // a caption brings its bar, as the compiler does
+      }
       else if (first == "EXSTYLE") dialog->exStyle = ParseStyle(rest, file);
       else if (first == "BEGIN" || first == "{") inBody = true;
     } else if (first == "END" || first == "}") {
@@ -190,8 +252,10 @@ void ParseScript(const fs::path& file, Resources& resources) {
       inBody = false;
     } else if (first == "CONTROL") {
       dialog->controls.push_back(ParseControl(rest, file));
+    } else if (const ControlKind* kind = FindControlKind(first)) {
+      dialog->controls.push_back(ParseShortControl(*kind, rest, file));
     } else {
-      Unreadable(file, "the stand-in reads only CONTROL statements in dialogs: " + line);
+      Unreadable(file, "a control statement the stand-in does not read: " + line);
     }
   }
 }
@@ -307,6 +371,7 @@ WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHan
   dialog->className = L"#32770";
   dialog->style = dialogTemplate.style;
   dialog->exStyle = dialogTemplate.exStyle;
+  dialog->text = dialogTemplate.caption;
   (void)owner;  // owners are not parents: the dialog stays a top-level window
   dialog->rect = BoxToPixels(dialogTemplate.x, dialogTemplate.y, dialogTemplate.width,
                              dialogTemplate.height);

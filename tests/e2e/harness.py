@@ -234,6 +234,46 @@ class Wine:
                 windows[-1]["children"].append({"rect": rect, "text": text})
         return windows
 
+    def dialog(self, control_id, exe_name="Quorvex4Launcher.exe"):
+        """The shown window of the program that has that control, from the Windows side:
+        a dict of rect, title, controls (id: rect, checked, enabled, selected, text) and
+        entries (id: the list's texts); None when there is none."""
+        exe = self.build / "tests" / "doubles" / "dialog_controls.exe"
+        try:
+            result = subprocess.run([WINE, str(exe), exe_name, str(control_id)], env=self.env,
+                                    capture_output=True, timeout=20)
+        except subprocess.TimeoutExpired:
+            return None  # the program did not answer in time: asked again by the waits
+        if result.returncode != 0:
+            return None
+        found = {"controls": {}, "entries": {}}
+        for line in result.stdout.decode("utf-8", "replace").splitlines():
+            kind, _, rest = line.partition(" ")
+            if kind == "window":
+                fields = rest.split(" ", 4)
+                found["rect"] = tuple(int(v) for v in fields[:4])
+                found["title"] = fields[4] if len(fields) > 4 else ""
+            elif kind == "control":
+                fields = rest.split(" ", 8)
+                found["controls"][int(fields[0])] = {
+                    "rect": tuple(int(v) for v in fields[1:5]), "checked": fields[5] == "1",
+                    "enabled": fields[6] == "1", "selected": int(fields[7]),
+                    "text": fields[8] if len(fields) > 8 else ""}
+            elif kind == "entry":
+                list_id, _, text = (rest.split(" ", 2) + ["", ""])[:3]
+                found["entries"].setdefault(int(list_id), []).append(text)
+        return found if "rect" in found else None
+
+    def wait_dialog(self, control_id, timeout=30, what="the dialog"):
+        return wait_for(lambda: self.dialog(control_id), timeout, what)
+
+    def click_control(self, dialog, control_id):
+        left, top, right, bottom = dialog["controls"][control_id]["rect"]
+        self.click((left + right) // 2, (top + bottom) // 2)
+
+    def key(self, *names):
+        self.xdotool("key", "--delay", 50, *names)
+
     def message_box(self, caption, exe_name="Quorvex4Launcher.exe", timeout=30):
         return wait_for(lambda: next((w for w in self.windows_of(exe_name)
                                       if w["title"] == caption), None),

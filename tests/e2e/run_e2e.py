@@ -561,6 +561,10 @@ def first_start_with_wines_own_direct3d(wine):
     if len(stored) < 3 or not (stored.startswith('"') and stored.endswith('"')):
         raise Failure(f"sD3DDevice is {stored!r}")
 
+# The Options dialog's cases live beside these.
+from options_cases import CASES as OPTIONS_CASES  # noqa: E402
+CASES.update(OPTIONS_CASES)
+
 
 def main():
     if sys.argv[1:] == ["--list"]:

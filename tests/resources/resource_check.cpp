@@ -1,5 +1,6 @@
 // The built launcher's resources, read from the executable as Windows reads them:
-// the 770 texts, every bitmap the panel uses at its size, and the panel's template.
+// the 770 texts, every bitmap the panel uses at its size, the panel's and the Options
+// dialog's templates.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -248,6 +249,89 @@ TEST_F(LauncherResources, PanelTemplateHasItsStylesAndControls) {
     EXPECT_TRUE(type == L"#130" || _wcsicmp(type.c_str(), L"Static") == 0) << type.c_str();
     EXPECT_EQ(read.TextOrNumber(), want.title);
     read.at += read.Word();  // creation data
+  }
+}
+
+// The Options dialog: a caption without a system menu, centred, hidden, with tab stops on
+// the lists, check boxes, OK and Cancel only.
+TEST_F(LauncherResources, OptionsTemplateHasItsStylesAndControls) {
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(109), reinterpret_cast<LPCWSTR>(RT_DIALOG));
+  ASSERT_NE(found, nullptr);
+  const auto* base = static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
+  ASSERT_NE(base, nullptr);
+  Reader read{base};
+  ASSERT_EQ(read.Word(), 1);
+  ASSERT_EQ(read.Word(), 0xFFFF);
+  read.Dword();
+  const DWORD exStyle = read.Dword();
+  const DWORD style = read.Dword();
+  const WORD count = read.Word();
+  EXPECT_EQ(read.Short(), 0);
+  EXPECT_EQ(read.Short(), 0);
+  EXPECT_EQ(read.Short(), 304);
+  EXPECT_EQ(read.Short(), 196);
+  EXPECT_EQ(read.TextOrNumber(), L"");  // no menu
+  EXPECT_EQ(read.TextOrNumber(), L"");  // the standard dialog class
+  read.TextOrNumber();                  // the caption: replaced at run time
+
+  const DWORD wanted = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
+  EXPECT_EQ(style & wanted, wanted);
+  EXPECT_EQ(style & (WS_SYSMENU | WS_VISIBLE | WS_CHILD | WS_THICKFRAME), 0u);
+  EXPECT_EQ(exStyle & WS_EX_TOOLWINDOW, DWORD{WS_EX_TOOLWINDOW});
+  EXPECT_EQ(read.Word(), 8);
+  read.Word();
+  read.Word();
+  EXPECT_EQ(read.TextOrNumber(), L"MS Shell Dlg");
+
+  constexpr DWORD shown = WS_CHILD | WS_VISIBLE;
+  constexpr DWORD list = shown | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+  constexpr DWORD button = shown | BS_PUSHBUTTON;
+  constexpr DWORD box = shown | BS_AUTOCHECKBOX | WS_TABSTOP;
+  constexpr DWORD label = shown | SS_LEFT | WS_GROUP;
+  // The class by its number: 0x80 button, 0x82 static, 0x85 combo box.
+  struct Item {
+    int id;
+    int type;
+    DWORD style;
+    short x, y, width, height;
+  };
+  const Item expected[] = {
+      {1123, 0x80, shown | BS_GROUPBOX, 7, 7, 290, 84},
+      {1126, 0x82, label, 12, 23, 84, 13},
+      {1128, 0x85, list, 101, 21, 175, 91},
+      {1105, 0x82, label, 12, 38, 84, 13},
+      {1008, 0x85, list, 101, 36, 175, 91},
+      {1108, 0x82, label, 12, 53, 84, 13},
+      {1011, 0x85, list, 101, 51, 175, 84},
+      {1111, 0x82, label, 12, 69, 84, 20},
+      {1012, 0x85, list, 101, 67, 175, 68},
+      {1120, 0x80, shown | BS_GROUPBOX, 7, 96, 290, 49},
+      {1033, 0x80, button, 15, 109, 44, 14},
+      {1034, 0x80, button, 61, 109, 44, 14},
+      {1035, 0x80, button, 107, 109, 44, 14},
+      {1036, 0x80, button, 153, 109, 44, 14},
+      {1037, 0x80, button, 199, 109, 90, 14},
+      {1038, 0x80, button, 200, 126, 89, 14},
+      {1015, 0x80, box, 15, 152, 94, 10},
+      {1153, 0x80, box, 15, 164, 94, 10},
+      {1022, 0x80, shown | BS_DEFPUSHBUTTON | WS_TABSTOP, 183, 175, 50, 14},
+      {1023, 0x80, button | WS_TABSTOP, 247, 175, 50, 14},
+  };
+  ASSERT_EQ(count, std::size(expected));
+  for (const Item& want : expected) {
+    SCOPED_TRACE(want.id);
+    read.AlignDword(base);
+    read.Dword();
+    EXPECT_EQ(read.Dword(), 0u);
+    EXPECT_EQ(read.Dword(), want.style);
+    EXPECT_EQ(read.Short(), want.x);
+    EXPECT_EQ(read.Short(), want.y);
+    EXPECT_EQ(read.Short(), want.width);
+    EXPECT_EQ(read.Short(), want.height);
+    EXPECT_EQ(static_cast<int>(read.Dword()), want.id);
+    EXPECT_EQ(read.TextOrNumber(), L"#" + std::to_wstring(want.type));
+    read.TextOrNumber();
+    read.at += read.Word();
   }
 }
 

@@ -40,6 +40,11 @@ class LauncherTest : public ::testing::Test {
     AdvancedSettings = {};
     AdvancedSheet = nullptr;
     AdvancedSheetOpen = false;
+    OptionsDialog = nullptr;
+    ResolutionList = AntiAliasingList = AnisotropyList = nullptr;
+    OptionsBusy = false;
+    OptionsDialogLive = false;
+    OptionsDestroyedWhileBusy = false;
   }
 
   static std::wstring Key() { return L"Software\\Wow6432Node\\Veldmoor Softworks\\Quorvex4"; }

@@ -19,6 +19,9 @@
 #include "app/startup.h"
 #include "display/direct3d.h"
 #include "display/presets.h"
+#include "options/options_dialog.h"
+#include "platform/host/dialog_input.h"
+#include "platform/windows_ui.h"
 #include "settings/ini_files.h"
 #include "tests/unit/fixture.h"
 
@@ -205,6 +208,25 @@ TEST_F(WriteFaults, FirstStart) {
 
 TEST_F(WriteFaults, EverydayStart) {
   EveryWriteFailsInTurn([this] { StartedOnce(); }, [] { FirstStart(); });
+}
+
+// The panel's part in it, without the rest of a start.
+void InOptionsDialog(int firstControl, int lastControl) {
+  CurrentIniPath = PrefsIniPath();
+  MainWindow = platform::CreateModelessDialog(nullptr, 9, nullptr, nullptr);
+  OpenOptionsDialog();
+  for (int id : {firstControl, lastControl})
+    ASSERT_TRUE(host::ClickControl(platform::DialogItem(OptionsDialog, id)));
+}
+
+TEST_F(WriteFaults, OptionsOk) {
+  EveryWriteFailsInTurn([this] { StartedOnce(); },
+                        [] { InOptionsDialog(kWindowedBoxId, kOptionsOkId); });
+}
+
+TEST_F(WriteFaults, PresetButton) {
+  EveryWriteFailsInTurn([this] { StartedOnce(); },
+                        [] { InOptionsDialog(kMediumButtonId, kOptionsCancelId); });
 }
 
 TEST_F(WriteFaults, Preset) {

@@ -2,6 +2,7 @@
 
 #include "platform/host/control.h"
 #include "platform/testenv.h"
+#include "platform/host/dialog_input.h"
 
 namespace testenv {
 
@@ -42,6 +43,8 @@ void SetSteamLanguage(const std::optional<std::string>& language) {
   if (language) host::SetSteam(host::Steam::Running, *language);
   else host::SetSteam(host::Steam::NotRunning);
 }
+
+void ClickButton(platform::WindowHandle button) { host::ClickControl(button); }
 
 void UseMachineGraphics() {
   host::ScriptedAdapter adapter;

@@ -77,6 +77,10 @@ void SetSteamLanguage(const std::optional<std::string>& language) {
   SetEnvironmentVariableA("Q4_STEAM_LANGUAGE", language ? language->c_str() : nullptr);
 }
 
+void ClickButton(platform::WindowHandle button) {
+  SendMessageW(static_cast<HWND>(button), BM_CLICK, 0, 0);
+}
+
 void UseMachineGraphics() {}
 
 }  // namespace testenv
