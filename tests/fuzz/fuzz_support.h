@@ -35,8 +35,10 @@ inline bool FirstRewriteMovesKeys(const std::string& bytes) {
       const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
       text += static_cast<char16_t>(little ? a | b << 8 : b | a << 8);
     }
-  } else {
-    for (char c : bytes) text += static_cast<char16_t>(static_cast<unsigned char>(c));
+  } else {  // UTF-8 is ASCII where it matters here
+    const std::size_t from = EncodingOf(bytes) == Encoding::Utf8 ? 3 : 0;
+    for (std::size_t i = from; i < bytes.size(); ++i)
+      text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
   }
   if (text.find(u'\0') != std::u16string::npos) return true;
   auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r') || c == 0x1A; };
