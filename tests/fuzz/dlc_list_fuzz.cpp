@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/startup.h"
+#include "app/shell_state.h"
 #include "app/user_folders.h"
 #include "content/dlc_list.h"
 #include "content/plugins.h"
