@@ -125,7 +125,9 @@ void UpdateButtonImages(platform::WindowHandle windowUnderMouse) {
       image = button->disabledImage;
       state = 3;
     }
-    if (image) {
+    // The state names the image shown; setting it again would only make the control
+    // size and repaint itself, on every paint of the panel.
+    if (image && state != button->state) {
       platform::SetImage(button->hitWindow, image);
       button->state = state;
     }

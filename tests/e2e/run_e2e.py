@@ -462,6 +462,26 @@ def sheet_places(wine, exe_name):
     return SheetPlaces(result.stdout.decode("utf-8", "replace"))
 
 
+def placed_sheet(wine, exe_name, corner, timeout=30):
+    """The sheet's places once it stands at the corner (x, y): it shows before it is
+    moved there, so a look too early sees it elsewhere."""
+    seen = []
+
+    def at_corner():
+        places = sheet_places(wine, exe_name)
+        if places:
+            seen.append(places.rects[("sheet", 0)][:2])
+            if seen[-1] == corner:
+                return places
+        return None
+
+    try:
+        return wait_for(at_corner, timeout, f"the advanced sheet at {corner}")
+    except Failure:
+        raise Failure(f"the sheet stands at {seen[-1] if seen else 'nowhere'}, not at the "
+                      f"dialog's top-right corner {corner}") from None
+
+
 def start_sheet(wine, language=0, page=0):
     folder = wine.unix("C:\\SheetPreview\\")
     shutil.rmtree(folder, ignore_errors=True)
@@ -474,7 +494,8 @@ def start_sheet(wine, language=0, page=0):
             raise Failure(f"the sheet preview ended with {process.returncode}")
         return sheet_places(wine, "sheet_preview.exe")
 
-    return process, folder, wait_for(shown, 60, "the advanced sheet")
+    owner = wait_for(shown, 60, "the advanced sheet").rects[("owner", 0)]
+    return process, folder, placed_sheet(wine, "sheet_preview.exe", (owner[2], owner[1]))
 
 
 def sheet_result(wine, process, folder):
@@ -483,23 +504,7 @@ def sheet_result(wine, process, folder):
     return {name: float(value) for name, value in (line.split() for line in lines if line)}
 
 
-FONT_SUBSTITUTES = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
-
-
-def cjk_family():
-    """A font family of the machine with Chinese and Japanese letters, if there is one."""
-    listed = subprocess.run(["fc-list", ":lang=ja", "family"], capture_output=True, text=True,
-                            timeout=30).stdout.splitlines()
-    return next((line.split(",")[0] for line in listed if line.strip()), None)
-
-
-def dialog_font(wine, family):
-    wine.reg("add", FONT_SUBSTITUTES, "/v", "MS Shell Dlg", "/t", "REG_SZ", "/d", family, "/f")
-
-
 def install_with_presets(wine):
-    # A case ended half-way may have left another dialog font behind.
-    dialog_font(wine, "Tahoma")
     wine.fresh_player()
     install = wine.install_demo()
     for name, text in SHEET_PRESETS.items():
@@ -514,11 +519,8 @@ def install_with_presets(wine):
 def advanced_sheet_takes_clicks_and_ok_closes_it(wine):
     _, prefs = install_with_presets(wine)
     before = prefs.read_bytes()
+    # At the stand-in dialog's top-right corner, or start_sheet fails.
     process, folder, places = start_sheet(wine)
-    owner, sheet = places.rects[("owner", 0)], places.rects[("sheet", 0)]
-    if (sheet[0], sheet[1]) != (owner[2], owner[1]):
-        raise Failure(f"the sheet is at {sheet[:2]}, the dialog's top-right corner is "
-                      f"{(owner[2], owner[1])}")
     if ("control", SHEET_OK) not in places.rects:
         raise Failure("the sheet has no OK button")
     wine.screenshot("advanced_sheet_opened")
@@ -574,29 +576,6 @@ def advanced_sheet_close_box_closes_it(wine):
         raise Failure(f"the sheet is still open or there: {result}")
 
 
-def sheet_at_the_corner(wine, dialog):
-    """The launcher's advanced sheet once it is at the Options dialog's top-right corner.
-    It shows while it is filled and is put in its place after that, so it is asked again
-    for a while before its place counts as wrong."""
-    corner = (dialog["rect"][2], dialog["rect"][1])
-    seen = []
-
-    def placed():
-        places = sheet_places(wine, "Quorvex4Launcher.exe")
-        if places:
-            seen.append(places)
-            return places if places.rects[("sheet", 0)][:2] == corner else None
-        return None
-
-    try:
-        return wait_for(placed, 30, "the advanced sheet")
-    except Failure:
-        if not seen:
-            raise
-        raise Failure(f"the sheet is at {seen[-1].rects[('sheet', 0)][:2]}, the dialog's "
-                      f"top-right corner is {corner}") from None
-
-
 # The shadow quality group as the level tables write it (Display section).
 SHADOW_GROUPS = {
     1: {"ishadowmapresolution": "1024", "uishadowfilter": "1"},
@@ -612,7 +591,6 @@ def advanced_sheet_from_the_options_dialog_by_clicks(wine):
     and the actor fade chosen by clicks, the sheet's OK, the dialog's OK: the INI holds
     them and every other key as it was."""
     from options_cases import close_with, open_options, start_with_prefs
-    dialog_font(wine, "Tahoma")
     install, launcher, panel = start_with_prefs(
         wine, (ROOT / "demo" / "Quorvex4" / "Quorvex4Prefs.ini").read_bytes())
     for name, text in SHEET_PRESETS.items():
@@ -624,7 +602,8 @@ def advanced_sheet_from_the_options_dialog_by_clicks(wine):
 
     dialog = open_options(wine, panel)
     wine.click_control(dialog, ADVANCED)
-    places = sheet_at_the_corner(wine, dialog)
+    owner = dialog["rect"]
+    places = placed_sheet(wine, "Quorvex4Launcher.exe", (owner[2], owner[1]))
     wine.screenshot("advanced_from_options")
 
     current = 5 if before.get(("display", "ishadowmapresolution")) == "4096" else None
@@ -714,18 +693,11 @@ def advanced_sheet_in_every_language(wine):
 
 @case
 def advanced_sheet_in_chinese_and_japanese(wine):
-    """Wine's dialog font has no Chinese or Japanese letters: for these blocks it becomes
-    a font of the machine that has them, as on a Windows of those languages."""
+    """As the other blocks; the prefix's font replacements give the dialog font their
+    letters."""
     install_with_presets(wine)
-    family = cjk_family()
-    try:
-        if family:
-            dialog_font(wine, family)
-        for language in (9, 10):
-            shoot_both_pages(wine, language)
-    finally:
-        if family:
-            dialog_font(wine, "Tahoma")
+    for language in (9, 10):
+        shoot_both_pages(wine, language)
 
 
 def shoot_both_pages(wine, language):
@@ -923,7 +895,6 @@ def journey_in_every_language(wine):
     its end on the second, the sheet's OK, the dialog's OK, Play. The stand-in game's copy
     of the preferences INI holds these choices and every other key as the first start
     left it."""
-    dialog_font(wine, "Tahoma")
     install = wine.install_demo(stored_device=None)
     wine.put_steam(install)
     wine.put_dsound(install)
@@ -966,7 +937,8 @@ def journey(wine, install, language, block):
     dialog = pick_by_keys(wine, dialog, RESOLUTION, "1280x720")
 
     wine.click_control(dialog, ADVANCED)
-    places = sheet_at_the_corner(wine, dialog)
+    owner = dialog["rect"]
+    places = placed_sheet(wine, "Quorvex4Launcher.exe", (owner[2], owner[1]))
     # Shadow quality: the list dropped down, its fourth entry (Ultra) clicked.
     left, top, right, bottom = places.rects[("control", SHADOW_QUALITY)]
     item = places.items[SHADOW_QUALITY]
