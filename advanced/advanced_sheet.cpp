@@ -6,11 +6,11 @@
 
 #include "advanced/advanced_settings.h"
 #include "app/install.h"
-#include "app/startup.h"
+#include "app/shell_state.h"
 #include "display/direct3d.h"
 #include "locale/choices.h"
 #include "locale/strings.h"
-#include "options/options_dialog.h"
+#include "options/options_controls.h"
 #include "platform/common_controls.h"
 #include "platform/controls.h"
 #include "platform/property_sheet.h"

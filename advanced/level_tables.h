@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "advanced/advanced_settings.h"
+#include "advanced/advanced_record.h"
 
 // The typed write that stores a key (settings/typed_ini.h).
 enum class IniWriter { Int, UInt, Bool, Float };

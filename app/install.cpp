@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/startup.h"
+#include "app/shell_state.h"
 #include "locale/strings.h"
 #include "platform/process.h"
 #include "platform/registry.h"

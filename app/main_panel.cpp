@@ -3,10 +3,12 @@
 #include <cctype>
 
 #include "app/install.h"
-#include "app/startup.h"
+#include "app/shell_state.h"
+#include "app/single_instance.h"
 #include "display/direct3d.h"
 #include "display/recognition.h"
 #include "locale/language.h"
+#include "locale/text.h"
 #include "options/options_dialog.h"
 #include "platform/shell.h"
 #include "platform/steam.h"
@@ -17,7 +19,6 @@
 // The one place to change the support page.
 const wchar_t SupportPageAddress[] = L"https://support.veldmoor-softworks.example/quorvex4";
 
-bool OptionsDialogOpen = false;
 BitmapButton* ButtonTable[kButtonSlots] = {};
 
 const ButtonImageRow ButtonImageRows[kButtonImageRows] = {
@@ -45,14 +46,6 @@ constexpr std::uint32_t kStatusTextColour = 0xC8C8C8;
 BitmapButton PlayButton, OptionsButton, SupportButton, ExitButton;
 platform::WindowHandle StatusLine = nullptr;
 
-bool EqualsNoCase(const std::string& a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return i == a.size() && !b[i];
-}
 
 void CreateBitmapButton(BitmapButton& button, platform::WindowHandle panel, int id,
                         const int (&images)[2], int y) {
@@ -110,17 +103,6 @@ void OnLeftButtonDown(platform::WindowHandle panel, std::intptr_t point) {
 }
 }  // namespace
 
-std::optional<std::size_t> ContainsNoCase(const std::string& text, const std::string& part) {
-  for (std::size_t start = 0; start + part.size() <= text.size(); ++start) {
-    std::size_t i = 0;
-    while (i < part.size() && std::tolower(static_cast<unsigned char>(text[start + i])) ==
-                                  std::tolower(static_cast<unsigned char>(part[i])))
-      ++i;
-    if (i == part.size()) return start;
-  }
-  return std::nullopt;
-}
-
 const ButtonImageRow& ButtonImagesFor(const std::string& steamLanguage) {
   // The first eight by the whole name; "chinese" anywhere in it (schinese, tchinese).
   for (int row = 0; row < kButtonImageRows - 1; ++row)
@@ -143,7 +125,9 @@ void UpdateButtonImages(platform::WindowHandle windowUnderMouse) {
       image = button->disabledImage;
       state = 3;
     }
-    if (image) {
+    // The state names the image shown; setting it again would only make the control
+    // size and repaint itself, on every paint of the panel.
+    if (image && state != button->state) {
       platform::SetImage(button->hitWindow, image);
       button->state = state;
     }

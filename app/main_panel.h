@@ -10,8 +10,6 @@
 // The maker's support web page, opened by the Support button.
 extern const wchar_t SupportPageAddress[];
 
-// Set while the Options dialog is open; the panel then ignores its buttons.
-extern bool OptionsDialogOpen;
 
 struct BitmapButton {
   platform::BitmapHandle normalImage;
@@ -42,5 +40,3 @@ void CreateMainPanel();
 void UpdateButtonImages(platform::WindowHandle windowUnderMouse);
 std::intptr_t MainPanelProc(platform::WindowHandle window, unsigned message,
                             std::uintptr_t wParam, std::intptr_t lParam);
-// Where part first occurs in text, ignoring case.
-std::optional<std::size_t> ContainsNoCase(const std::string& text, const std::string& part);

@@ -5,6 +5,7 @@
 
 #include "app/install.h"
 #include "app/main_panel.h"
+#include "app/shell_state.h"
 #include "app/uninstall.h"
 #include "app/user_folders.h"
 #include "content/dlc_list.h"
@@ -13,17 +14,9 @@
 #include "platform/ui.h"
 #include "settings/ini_files.h"
 
-platform::ModuleHandle ModuleInstance = nullptr;
-std::wstring GameRegistryName;
-std::wstring GameExecutableName;
-std::wstring GameDisplayName;
-const std::wstring LauncherMutexName = L"Quorvex4LauncherMutex";
-const std::wstring LauncherFileName = L"Quorvex4Launcher.exe";
-platform::MutexHandle SingleInstanceMutex = nullptr;
-platform::WindowHandle MainWindow = nullptr;
 
 bool IsUninstallSwitch(const char* commandTail) {
-  return commandTail && *commandTail && std::strncmp(commandTail, "-uninstall", 12) == 0;
+  return commandTail && *commandTail && std::strcmp(commandTail, "-uninstall") == 0;
 }
 
 std::int64_t ReadFileVersion(const std::wstring& path) {
@@ -48,14 +41,6 @@ void HandOverToNewerLauncher(bool uninstallSwitch) {
                          nullptr, platform::kShowNormal);
     platform::EndProcess(0);
   }
-}
-
-bool CheckSingleInstance() {
-  SingleInstanceMutex = platform::CreateNamedMutex(LauncherMutexName);
-  if (platform::LastError() != platform::kErrorAlreadyExists) return false;
-  platform::ShowMessageBox(MainWindow, L"ERROR, already running!", L"ERROR",
-                           platform::kMessageBoxOk);
-  return true;
 }
 
 int LauncherMain(platform::ModuleHandle module, const char* commandTail, int showMode) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/install.h"
-#include "app/startup.h"
+#include "app/shell_state.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/shell.h"

@@ -1,6 +1,6 @@
 #include "app/user_folders.h"
 
-#include "app/startup.h"
+#include "app/shell_state.h"
 #include "platform/files.h"
 #include "platform/shell.h"
 

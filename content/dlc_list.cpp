@@ -41,7 +41,7 @@ void SyncDlcList() {
 
   const std::wstring path = LocalAppDataGameFolder() + L"DLCList.txt";
   std::string old;
-  platform::ReadWholeFile(path, old);  // missing or unreadable: no lines
+  const bool existed = platform::ReadWholeFile(path, old);  // missing or unreadable: no lines
 
   std::vector<std::string_view> kept;
   std::string_view rest = old;
@@ -68,6 +68,7 @@ void SyncDlcList() {
     text += entry;
     text += "\r\n";
   }
-  platform::ReplaceFileContents(path, text);
+  // A list already in step is left alone: the everyday start then writes nothing.
+  if (!existed || old != text) platform::ReplaceFileContents(path, text);
   WritePluginsTxt();
 }

@@ -38,6 +38,9 @@ void FindDataPlugins(PluginList& plugins) {
 }
 
 void WritePluginsTxt() {
-  platform::ReplaceFileContents(LocalAppDataGameFolder() + L"plugins.txt",
-                                std::string(kPluginsTxt, sizeof kPluginsTxt - 1));
+  const std::wstring path = LocalAppDataGameFolder() + L"plugins.txt";
+  const std::string text(kPluginsTxt, sizeof kPluginsTxt - 1);
+  std::string old;
+  if (platform::ReadWholeFile(path, old) && old == text) return;
+  platform::ReplaceFileContents(path, text);
 }

@@ -5,7 +5,7 @@
 #include "app/install.h"
 #include "locale/strings.h"
 #include "options/display_settings.h"
-#include "options/options_dialog.h"
+#include "options/options_controls.h"
 #include "options/resolution_lists.h"
 #include "platform/files.h"
 #include "platform/ui.h"

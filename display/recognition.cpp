@@ -1,6 +1,6 @@
 #include "display/recognition.h"
 
-#include "app/startup.h"
+#include "app/shell_state.h"
 #include "display/direct3d.h"
 #include "display/presets.h"
 #include "locale/strings.h"

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "app/main_panel.h"
 #include "locale/strings.h"
+#include "locale/text.h"
 
 namespace {
 // In block order. Block 5 holds Latin-American Spanish, which no Steam name selects.

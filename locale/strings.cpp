@@ -1,6 +1,6 @@
 #include "locale/strings.h"
 
-#include "app/startup.h"
+#include "app/shell_state.h"
 #include "platform/resources.h"
 
 int LanguageIndex = 0;

@@ -1,6 +1,6 @@
 #include "options/display_settings.h"
 
-#include "options/options_dialog.h"
+#include "options/options_controls.h"
 #include "platform/ini.h"
 #include "platform/windows_ui.h"
 #include "settings/ini_files.h"

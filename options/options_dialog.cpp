@@ -6,8 +6,7 @@
 
 #include "advanced/advanced_settings.h"
 #include "advanced/advanced_sheet.h"
-#include "app/main_panel.h"
-#include "app/startup.h"
+#include "app/shell_state.h"
 #include "display/direct3d.h"
 #include "display/presets.h"
 #include "display/recognition.h"
@@ -18,13 +17,6 @@
 #include "platform/controls.h"
 #include "platform/windows_ui.h"
 
-platform::WindowHandle OptionsDialog = nullptr;
-platform::WindowHandle ResolutionList = nullptr;
-platform::WindowHandle AntiAliasingList = nullptr;
-platform::WindowHandle AnisotropyList = nullptr;
-bool OptionsBusy = false;
-bool OptionsDialogLive = false;
-bool OptionsDestroyedWhileBusy = false;
 
 namespace {
 constexpr int kOptionsTemplate = 109;
@@ -183,10 +175,6 @@ void OnCommand(int id, unsigned notification) {
   }
 }
 }  // namespace
-
-platform::WindowHandle OptionsControl(int id) {
-  return OptionsDialogLive ? platform::DialogItem(OptionsDialog, id) : nullptr;
-}
 
 void OpenOptionsDialog() {
   OpenDirect3D();

@@ -9,7 +9,7 @@
 #include "locale/choices.h"
 #include "locale/strings.h"
 #include "options/display_settings.h"
-#include "options/options_dialog.h"
+#include "options/options_controls.h"
 #include "platform/controls.h"
 #include "platform/windows_ui.h"
 

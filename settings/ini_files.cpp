@@ -9,7 +9,6 @@
 #include "platform/ui.h"
 #include "settings/typed_ini.h"
 
-std::wstring CurrentIniPath;
 
 std::wstring GameIniPath() { return MyGamesGameFolder() + L"Quorvex4.ini"; }
 std::wstring DefaultIniPath() { return GetInstallPath() + L"Quorvex4_default.ini"; }

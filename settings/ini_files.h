@@ -2,8 +2,8 @@
 // The game's INI files and the one path that every typed INI call goes to.
 #include <string>
 
-// Empty until the bootstrap; then the preferences INI, or briefly a preset file.
-extern std::wstring CurrentIniPath;
+#include "settings/current_ini.h"
+
 
 // Built anew at every call from the player's and the install's folders.
 std::wstring GameIniPath();

@@ -2,12 +2,13 @@
 
 #include <cmath>
 #include <cwchar>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/ini.h"
 #include "platform/process.h"
-#include "settings/ini_files.h"
+#include "settings/current_ini.h"
 
 namespace {
 
@@ -146,7 +147,12 @@ float ReadIniFloat(const std::wstring& section, const std::wstring& key) {
   const std::size_t length = NumberLength(buffer);
   if (length == 0) return 0.0f;
   const std::wstring number(buffer, length);
-  return static_cast<float>(std::wcstod(number.c_str(), nullptr));
+  const double value = std::wcstod(number.c_str(), nullptr);
+  // Narrowing a value beyond the float range is undefined; the infinity it gives would
+  // be written as "inf", which reads back as 0. The largest float of the sign stays put.
+  if (std::fabs(value) > std::numeric_limits<float>::max())
+    return value > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+  return static_cast<float>(value);
 }
 
 std::wstring ReadIniString(const std::wstring& section, const std::wstring& key) {

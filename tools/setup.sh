@@ -5,6 +5,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
+  # clang and its runtime libraries for the libFuzzer build, clang-tidy for the checks.
+  clang libclang-rt-14-dev clang-tidy
   g++-mingw-w64-x86-64-posix wine64 xvfb xdotool x11-utils imagemagick python3
   # Wine's own fonts, so that dialogs measure as on Windows, and a font with Chinese
   # and Japanese glyphs for Wine to fall back to.

@@ -80,6 +80,8 @@ struct ShownMessage {
 const std::vector<ShownMessage>& ShownMessages();
 const std::vector<std::wstring>& DebugOutputPieces();
 std::wstring DebugOutputText();
+// Forgets the debug output so far, for loops that write many times without a Reset.
+void ClearDebugOutput();
 bool MutexCreated();
 bool MutexOpen();
 int ComBalance();  // initialisations minus uninitialisations

@@ -195,6 +195,7 @@ std::wstring DebugOutputText() {
   for (const auto& piece : S().debug) all += piece;
   return all;
 }
+void ClearDebugOutput() { S().debug.clear(); }
 bool MutexCreated() { return S().mutexCreated; }
 bool MutexOpen() { return S().mutexOpen; }
 int ComBalance() { return S().comBalance; }

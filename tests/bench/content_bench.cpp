@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
+#include "app/shell_state.h"
 #include "app/user_folders.h"
 #include "content/dlc_list.h"
 #include "platform/file_io.h"

@@ -1,6 +1,9 @@
-// A stand-in for the game: records how it was started in started.txt beside itself
-// and shows a small window until closed (or for at most "Q4_GAME_SECONDS" seconds).
+// A stand-in for the game: records how it was started in started.txt beside itself,
+// copies the preferences INI it finds in the player's documents to found_prefs.ini
+// there, and shows a small window until closed (or for at most "Q4_GAME_SECONDS"
+// seconds).
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,11 +32,22 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcW(window, message, w, l);
 }
 
+// The settings the game would start with, as the game would look for them.
+void CopyPreferences(const std::wstring& beside) {
+  wchar_t documents[MAX_PATH];
+  if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, documents) != S_OK) return;
+  const std::wstring prefs = std::wstring(documents) + L"\\My Games\\Quorvex4\\Quorvex4Prefs.ini";
+  CopyFileW(prefs.c_str(), (beside + L"found_prefs.ini").c_str(), FALSE);
+}
+
 void Record() {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring record = self;
-  record = record.substr(0, record.rfind(L'\\') + 1) + L"started.txt";
+  std::wstring folderOfSelf = self;
+  folderOfSelf = folderOfSelf.substr(0, folderOfSelf.rfind(L'\\') + 1);
+  // Before started.txt, so that a test waiting for the record finds the copy too.
+  CopyPreferences(folderOfSelf);
+  const std::wstring record = folderOfSelf + L"started.txt";
   wchar_t folder[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, folder);
   FILE* out = _wfopen(record.c_str(), L"wb");

@@ -14,7 +14,7 @@
 
 #include "advanced/advanced_settings.h"
 #include "advanced/advanced_sheet.h"
-#include "app/startup.h"
+#include "app/shell_state.h"
 #include "display/direct3d.h"
 #include "locale/strings.h"
 #include "options/options_dialog.h"

@@ -462,6 +462,26 @@ def sheet_places(wine, exe_name):
     return SheetPlaces(result.stdout.decode("utf-8", "replace"))
 
 
+def placed_sheet(wine, exe_name, corner, timeout=30):
+    """The sheet's places once it stands at the corner (x, y): it shows before it is
+    moved there, so a look too early sees it elsewhere."""
+    seen = []
+
+    def at_corner():
+        places = sheet_places(wine, exe_name)
+        if places:
+            seen.append(places.rects[("sheet", 0)][:2])
+            if seen[-1] == corner:
+                return places
+        return None
+
+    try:
+        return wait_for(at_corner, timeout, f"the advanced sheet at {corner}")
+    except Failure:
+        raise Failure(f"the sheet stands at {seen[-1] if seen else 'nowhere'}, not at the "
+                      f"dialog's top-right corner {corner}") from None
+
+
 def start_sheet(wine, language=0, page=0):
     folder = wine.unix("C:\\SheetPreview\\")
     shutil.rmtree(folder, ignore_errors=True)
@@ -474,7 +494,8 @@ def start_sheet(wine, language=0, page=0):
             raise Failure(f"the sheet preview ended with {process.returncode}")
         return sheet_places(wine, "sheet_preview.exe")
 
-    return process, folder, wait_for(shown, 60, "the advanced sheet")
+    owner = wait_for(shown, 60, "the advanced sheet").rects[("owner", 0)]
+    return process, folder, placed_sheet(wine, "sheet_preview.exe", (owner[2], owner[1]))
 
 
 def sheet_result(wine, process, folder):
@@ -483,23 +504,7 @@ def sheet_result(wine, process, folder):
     return {name: float(value) for name, value in (line.split() for line in lines if line)}
 
 
-FONT_SUBSTITUTES = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
-
-
-def cjk_family():
-    """A font family of the machine with Chinese and Japanese letters, if there is one."""
-    listed = subprocess.run(["fc-list", ":lang=ja", "family"], capture_output=True, text=True,
-                            timeout=30).stdout.splitlines()
-    return next((line.split(",")[0] for line in listed if line.strip()), None)
-
-
-def dialog_font(wine, family):
-    wine.reg("add", FONT_SUBSTITUTES, "/v", "MS Shell Dlg", "/t", "REG_SZ", "/d", family, "/f")
-
-
 def install_with_presets(wine):
-    # A case ended half-way may have left another dialog font behind.
-    dialog_font(wine, "Tahoma")
     wine.fresh_player()
     install = wine.install_demo()
     for name, text in SHEET_PRESETS.items():
@@ -514,11 +519,8 @@ def install_with_presets(wine):
 def advanced_sheet_takes_clicks_and_ok_closes_it(wine):
     _, prefs = install_with_presets(wine)
     before = prefs.read_bytes()
+    # At the stand-in dialog's top-right corner, or start_sheet fails.
     process, folder, places = start_sheet(wine)
-    owner, sheet = places.rects[("owner", 0)], places.rects[("sheet", 0)]
-    if (sheet[0], sheet[1]) != (owner[2], owner[1]):
-        raise Failure(f"the sheet is at {sheet[:2]}, the dialog's top-right corner is "
-                      f"{(owner[2], owner[1])}")
     if ("control", SHEET_OK) not in places.rects:
         raise Failure("the sheet has no OK button")
     wine.screenshot("advanced_sheet_opened")
@@ -589,7 +591,6 @@ def advanced_sheet_from_the_options_dialog_by_clicks(wine):
     and the actor fade chosen by clicks, the sheet's OK, the dialog's OK: the INI holds
     them and every other key as it was."""
     from options_cases import close_with, open_options, start_with_prefs
-    dialog_font(wine, "Tahoma")
     install, launcher, panel = start_with_prefs(
         wine, (ROOT / "demo" / "Quorvex4" / "Quorvex4Prefs.ini").read_bytes())
     for name, text in SHEET_PRESETS.items():
@@ -601,11 +602,8 @@ def advanced_sheet_from_the_options_dialog_by_clicks(wine):
 
     dialog = open_options(wine, panel)
     wine.click_control(dialog, ADVANCED)
-    places = wait_for(lambda: sheet_places(wine, "Quorvex4Launcher.exe"), 30, "the advanced sheet")
-    owner, sheet = dialog["rect"], places.rects[("sheet", 0)]
-    if (sheet[0], sheet[1]) != (owner[2], owner[1]):
-        raise Failure(f"the sheet is at {sheet[:2]}, the dialog's top-right corner is "
-                      f"{(owner[2], owner[1])}")
+    owner = dialog["rect"]
+    places = placed_sheet(wine, "Quorvex4Launcher.exe", (owner[2], owner[1]))
     wine.screenshot("advanced_from_options")
 
     current = 5 if before.get(("display", "ishadowmapresolution")) == "4096" else None
@@ -695,18 +693,11 @@ def advanced_sheet_in_every_language(wine):
 
 @case
 def advanced_sheet_in_chinese_and_japanese(wine):
-    """Wine's dialog font has no Chinese or Japanese letters: for these blocks it becomes
-    a font of the machine that has them, as on a Windows of those languages."""
+    """As the other blocks; the prefix's font replacements give the dialog font their
+    letters."""
     install_with_presets(wine)
-    family = cjk_family()
-    try:
-        if family:
-            dialog_font(wine, family)
-        for language in (9, 10):
-            shoot_both_pages(wine, language)
-    finally:
-        if family:
-            dialog_font(wine, "Tahoma")
+    for language in (9, 10):
+        shoot_both_pages(wine, language)
 
 
 def shoot_both_pages(wine, language):
@@ -740,14 +731,15 @@ def ini_values(data):
     return values
 
 
-def answer(wine, caption, text, shot):
+def answer(wine, caption, text, shot=None):
     """Waits for the launcher's message box, checks its text, clicks its OK button and
     waits for it to close."""
     box = wine.message_box(caption)
     texts = [c["text"] for c in box["children"]]
     if text not in texts:
         raise Failure(f"the {caption!r} box says {texts}")
-    wine.screenshot(shot)
+    if shot:
+        wine.screenshot(shot)
     wine.click_child(box, "OK")
     wait_for(lambda: not any(w["title"] == caption for w in wine.windows_of()), 20,
              f"the {caption!r} box to close")
@@ -797,14 +789,13 @@ FIRST_START_DISPLAY = {("display", "iadapter"): "0", ("display", "isize w"): "19
 def same_number(a, b):
     try:
         return float(a) == float(b)
-    except ValueError:
+    except (TypeError, ValueError):
         return a == b
 
 
-@case
-def first_start_detects_an_unknown_card_and_sets_low(wine):
-    install, prefs = first_start_with(wine, b"Quorvex Unknown Adapter 1")
-    got = ini_values(prefs)
+def check_first_start_of_unknown_card(install, got):
+    """What a first start on the unknown card leaves: the card recorded, the display keys
+    of the screen, Low.ini's values."""
     if got.get(("display", "sd3ddevice")) != '"Quorvex Unknown Adapter 1"':
         raise Failure(f"sD3DDevice is {got.get(('display', 'sd3ddevice'))!r}")
     for key, value in FIRST_START_DISPLAY.items():
@@ -821,6 +812,12 @@ def first_start_detects_an_unknown_card_and_sets_low(wine):
                 ("blurshaderhdr", "bdohighdynamicrange")):
         if key in low and key not in got:
             raise Failure(f"{key} of Low.ini did not reach the preferences")
+
+
+@case
+def first_start_detects_an_unknown_card_and_sets_low(wine):
+    install, prefs = first_start_with(wine, b"Quorvex Unknown Adapter 1")
+    check_first_start_of_unknown_card(install, ini_values(prefs))
     second_start_changes_nothing(wine, install, prefs)
 
 
@@ -875,6 +872,139 @@ def first_start_with_wines_own_direct3d(wine):
 # The Options dialog's cases live beside these.
 from options_cases import CASES as OPTIONS_CASES  # noqa: E402
 CASES.update(OPTIONS_CASES)
+
+
+# --- a player's whole journey in each text block ------------------------------------
+from options_cases import (LANGUAGES, RESOLUTION, WINDOWED, close_with,  # noqa: E402
+                           open_options, pick_by_keys, strings_of_block)
+from options_cases import OK as OPTIONS_DIALOG  # noqa: E402
+
+# No Steam name selects block 5; the Steam double hands the launcher the word it looks
+# for, so that the block is seen on the screen like the others.
+JOURNEY_LANGUAGES = dict(LANGUAGES, unused=5)
+UNKNOWN_CARD = b"Quorvex Unknown Adapter 1"
+SHADOW_KEYS = {("display", k) for k in ("ishadowmapresolution", "uishadowfilter",
+                                        "uiorthoshadowfilter", "fblendsplitdirshadow",
+                                        "imaxfocusshadows", "imaxfocusshadowsdialogue")}
+
+
+@case
+def journey_in_every_language(wine):
+    """In every text block: a first start with both detection messages answered, Options,
+    Windowed at 1280x720, Advanced, Ultra shadows on the first page and the actor fade at
+    its end on the second, the sheet's OK, the dialog's OK, Play. The stand-in game's copy
+    of the preferences INI holds these choices and every other key as the first start
+    left it."""
+    install = wine.install_demo(stored_device=None)
+    wine.put_steam(install)
+    wine.put_dsound(install)
+    failures = []
+    for language, block in JOURNEY_LANGUAGES.items():
+        try:
+            journey(wine, install, language, block)
+        except Failure as failure:
+            failures.append(f"{language} (block {block}): {failure}")
+            for process in wine.processes:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait(timeout=10)
+    if failures:
+        raise Failure("; ".join(failures))
+
+
+def journey(wine, install, language, block):
+    texts = strings_of_block(block)
+    wine.fresh_player()
+    for record in ("started.txt", "found_prefs.ini"):
+        (install / record).unlink(missing_ok=True)
+    wine.put_d3d9(UNKNOWN_CARD)
+    env = dict(wine.sound_env(), Q4_STEAM_LANGUAGE=language, Q4_GAME_SECONDS="1")
+    launcher = wine.start(install / "Quorvex4Launcher.exe", env=env)
+    panel = wine.wait_panel()
+    answer(wine, texts[60], texts[61])
+    answer(wine, texts[65], texts[66])
+    prefs = wine.my_games() / "Quorvex4Prefs.ini"
+    before = wait_for(lambda: (lambda got: got if ("display", "sd3ddevice") in got else None)(
+        ini_values(prefs.read_bytes()) if prefs.exists() else {}), 20, "the first start's INI")
+    check_first_start_of_unknown_card(install, before)
+
+    dialog = open_options(wine, panel)
+    if dialog["title"] != "Quorvex 4 " + texts[22]:
+        raise Failure(f"the Options dialog's title is {dialog['title']!r}")
+    wine.click_control(dialog, WINDOWED)
+    dialog = wait_for(lambda: (lambda d: d if d and d["controls"][WINDOWED]["checked"] else None)(
+        wine.dialog(OPTIONS_DIALOG)), 20, "the Windowed tick")
+    dialog = pick_by_keys(wine, dialog, RESOLUTION, "1280x720")
+
+    wine.click_control(dialog, ADVANCED)
+    owner = dialog["rect"]
+    places = placed_sheet(wine, "Quorvex4Launcher.exe", (owner[2], owner[1]))
+    # Shadow quality: the list dropped down, its fourth entry (Ultra) clicked.
+    left, top, right, bottom = places.rects[("control", SHADOW_QUALITY)]
+    item = places.items[SHADOW_QUALITY]
+    wine.click((left + right) // 2, (top + bottom) // 2)
+    time.sleep(1)
+    wine.click((left + right) // 2, bottom + 1 + 3 * item + item // 2)
+    time.sleep(0.5)
+    # The second page; the actor fade's thumb takes the focus, End sends it to the top.
+    wine.click(*places.centre("tab", 1))
+    places = wait_for(lambda: (lambda p: p if p and ("thumb", ACTOR_FADE) in p.rects else None)(
+        sheet_places(wine, "Quorvex4Launcher.exe")), 20, "the second page's actor fade")
+    start = places.centre("thumb", ACTOR_FADE)
+    wine.click(*start)
+    wine.key("End")
+    wait_for(lambda: (lambda p: p and p.centre("thumb", ACTOR_FADE)[0] > start[0])(
+        sheet_places(wine, "Quorvex4Launcher.exe")), 20, "the actor fade at its end")
+    wine.screenshot(f"journey_{block:02d}_sheet")
+    wine.click(*places.centre("control", SHEET_OK))
+    wait_for(lambda: sheet_places(wine, "Quorvex4Launcher.exe") is None, 20, "the sheet to close")
+    close_with(wine, wine.wait_dialog(OPTIONS_DIALOG), OPTIONS_DIALOG)
+
+    wine.click(*centre(panel, "play"))
+    wine.expect_exit_zero(launcher, 60)
+    wine.start_record(install, "the game to start")
+    found = install / "found_prefs.ini"
+    if not found.exists():
+        raise Failure("the game found no preferences INI in the player's documents")
+    if found.read_bytes() != prefs.read_bytes():
+        raise Failure("the game's copy differs from the player's preferences INI")
+    check_journey_choices(install, before, ini_values(found.read_bytes()))
+    # Not waited for: the stand-in game ends by itself a second after its start.
+
+
+def check_journey_choices(install, before, after):
+    ultra = ini_values((install / "Ultra.ini").read_bytes())
+    chosen = {("display", "bfull screen"): "0", ("display", "isize w"): "1280",
+              ("display", "isize h"): "720",
+              ("lod", "flodfadeoutmultactors"): ultra[("lod", "flodfadeoutmultactors")]}
+    chosen.update({("display", k): v for k, v in SHADOW_GROUPS[5].items()})
+    wrong = {key: (value, after.get(key)) for key, value in chosen.items()
+             if key not in after or not same_number(after[key], value)}
+    if wrong:
+        raise Failure(f"the choices did not reach the INI (wanted, found): {wrong}")
+    # The shadow quality writes a group of keys; the rest stays as the first start left it.
+    changed = {key: (value, after.get(key)) for key, value in before.items()
+               if key not in chosen and key not in SHADOW_KEYS
+               and not same_number(after.get(key), value)}
+    if changed:
+        raise Failure(f"keys changed (first start, now): {changed}")
+    # Keys that the dialog's OK adds are what the Low preset gives, and numbers.
+    low = ini_values((install / "Low.ini").read_bytes())
+    added = {key: value for key, value in after.items() if key not in before}
+    wrong = {key: (low[key], value) for key, value in added.items()
+             if key in low and key not in SHADOW_KEYS and not same_number(value, low[key])}
+    wrong.update({key: value for key, value in added.items()
+                  if not key[1].startswith("s") and not is_number(value)})
+    if wrong:
+        raise Failure(f"keys added by the dialog's OK are wrong: {wrong}")
+
+
+def is_number(text):
+    try:
+        float(text)
+        return True
+    except ValueError:
+        return False
 
 
 def main():

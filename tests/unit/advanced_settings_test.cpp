@@ -66,10 +66,7 @@ class AdvancedSettingsTest : public LauncherTest {
   static std::string Bytes() { return host::ReadFile(kPrefs).value_or("(missing)"); }
 
   static std::string Fixture(const std::string& name) {
-    const std::string path = std::string(LAUNCHER_SOURCE_DIR) + "/tests/fixtures/advanced/" + name;
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return SourceFile("tests/fixtures/advanced/" + name);
   }
 
   static constexpr const wchar_t* kFolder = L"C:\\Users\\player\\Documents\\My Games\\Quorvex4";

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +188,50 @@ TEST_F(ContentLists, NewFilesComeInListingOrderAndASecondRunChangesNothing) {
   SyncDlcList();
   EXPECT_EQ(host::ReadFile(DlcList()), first);
   EXPECT_EQ(host::ReadFile(PluginsTxt()), PluginsTxtBytes());
+}
+
+// A start with both lists in step writes neither; a list that differs, or is missing
+// (even one that comes out empty), is written as before.
+TEST_F(ContentLists, OnlyAListThatIsOutOfStepIsWritten) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    bool data;                        // a Data folder with A.esp
+    std::optional<std::string> list;  // nullopt: no DLCList.txt
+    std::optional<std::string> plugins;
+    std::string expectedList;
+    bool listWritten, pluginsWritten;
+  };
+  const std::string plugins = PluginsTxtBytes();
+  const Case cases[] = {
+      {"both in step", true, "A.esp\r\n", plugins, "A.esp\r\n", false, false},
+      {"a stale line", true, "A.esp\r\nGone.esp\r\n", plugins, "A.esp\r\n", true, false},
+      {"the same names, other line ends", true, "A.esp\n", plugins, "A.esp\r\n", true, false},
+      {"plugins.txt edited", true, "A.esp\r\n", "# mine\r\n", "A.esp\r\n", false, true},
+      {"plugins.txt missing", true, "A.esp\r\n", std::nullopt, "A.esp\r\n", false, true},
+      {"empty and in step", false, "", plugins, "", false, false},
+      {"missing, comes out empty", false, std::nullopt, plugins, "", true, false},
+  };
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    if (c.data) PutData({L"A.esp"});
+    for (const auto& [path, bytes] : {std::pair{DlcList(), c.list}, {PluginsTxt(), c.plugins}}) {
+      if (!bytes) continue;
+      host::WriteFile(path, *bytes);
+      fs::last_write_time(host::HostPath(path), old);
+    }
+    SyncDlcList();
+    EXPECT_EQ(host::ReadFile(DlcList()), c.expectedList);
+    EXPECT_EQ(host::ReadFile(PluginsTxt()), plugins);
+    const auto written = [&](const std::wstring& path) {
+      return fs::last_write_time(host::HostPath(path)) != old;
+    };
+    EXPECT_EQ(written(DlcList()), c.listWritten);
+    EXPECT_EQ(written(PluginsTxt()), c.pluginsWritten);
+    EXPECT_EQ(LocalFiles(), (std::set<std::string>{"DLCList.txt", "plugins.txt"}));
+  }
 }
 
 TEST_F(ContentLists, AWriteThatFailsHalfWayLeavesBothOldFilesWhole) {

@@ -14,33 +14,6 @@
 
 namespace {
 
-std::string DemoFile(const std::string& name) {
-  std::ifstream in(std::string(LAUNCHER_SOURCE_DIR) + "/demo/" + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// {"section/key" in lower case: value} of an 8-bit INI text.
-std::map<std::string, std::string> Keys(const std::string& text) {
-  std::map<std::string, std::string> keys;
-  std::istringstream in(text);
-  std::string line, section;
-  auto lower = [](std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > 1 && line.front() == '[' && line.back() == ']') {
-      section = lower(line.substr(1, line.size() - 2));
-    } else if (const auto equals = line.find('='); equals != std::string::npos) {
-      keys[section + "/" + lower(line.substr(0, equals))] = line.substr(equals + 1);
-    }
-  }
-  return keys;
-}
-
 struct Levels {
   QualityLevel texture, lighting, godrays, weaponDebris, shadowQuality, shadowDistance, decals,
       distant, objectFade;
@@ -80,7 +53,7 @@ class DemoPresets : public LauncherTest {
     RegisterInstall();
     for (const char* name : {"Low.ini", "Medium.ini", "High.ini", "Ultra.ini"})
       host::WriteFile(L"C:\\Games\\Q4\\" + std::wstring(name, name + std::strlen(name)),
-                      DemoFile(name));
+                      SourceFile("demo/" + std::string(name)));
     host::MakeFolders(L"C:\\Users\\player\\Documents\\My Games\\Quorvex4\\");
     // An NVIDIA adapter, so that the weapon debris keys count.
     host::ScriptedAdapter adapter;
@@ -116,9 +89,9 @@ TEST_F(DemoPresets, EachGivesItsLevelsAndEveryKeyReachesThePreferences) {
     DisplaySettings = {};
     ApplyPreset(c.tier);
     const std::string prefs = host::ReadFile(PrefsIniPath()).value_or("");
-    for (const auto& [key, value] : Keys(DemoFile(c.file))) {
-      const auto written = Keys(prefs).find(key);
-      ASSERT_NE(written, Keys(prefs).end()) << c.file << ": " << key << " is not carried";
+    for (const auto& [key, value] : IniKeys(SourceFile("demo/" + std::string(c.file)))) {
+      const auto written = IniKeys(prefs).find(key);
+      ASSERT_NE(written, IniKeys(prefs).end()) << c.file << ": " << key << " is not carried";
       EXPECT_EQ(std::strtod(written->second.c_str(), nullptr), std::strtod(value.c_str(), nullptr))
           << c.file << ": " << key << " " << value << " became " << written->second;
     }
@@ -136,7 +109,7 @@ TEST_F(DemoPresets, EachGivesItsLevelsAndEveryKeyReachesThePreferences) {
 }
 
 TEST_F(DemoPresets, LowFadesAndGrassLieBelowUltras) {
-  const auto low = Keys(DemoFile("Low.ini")), ultra = Keys(DemoFile("Ultra.ini"));
+  const auto low = IniKeys(SourceFile("demo/Low.ini")), ultra = IniKeys(SourceFile("demo/Ultra.ini"));
   for (const char* key : {"lod/flodfadeoutmultactors", "lod/flodfadeoutmultitems",
                           "lod/flodfadeoutmultobjects", "grass/fgrassstartfadedistance"})
     EXPECT_LT(std::strtod(low.at(key).c_str(), nullptr), std::strtod(ultra.at(key).c_str(), nullptr))

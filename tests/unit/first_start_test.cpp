@@ -11,25 +11,12 @@
 
 namespace {
 
-std::string SourceFile(const std::string& relative) {
-  std::ifstream in(std::string(LAUNCHER_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in) ADD_FAILURE() << "cannot read " << relative;
-  return bytes.str();
-}
-
 class FirstStart : public LauncherTest {
  protected:
   void SetUp() override {
     LauncherTest::SetUp();
     RegisterInstall();
-    for (const char* name : {"Quorvex4_default.ini", "Low.ini", "Medium.ini", "High.ini",
-                             "Ultra.ini"})
-      host::WriteFile(L"C:\\Games\\Q4\\" + std::wstring(name, name + std::strlen(name)),
-                      SourceFile(std::string("demo/") + name));
-    host::WriteFile(L"C:\\Games\\Q4\\Quorvex4\\Quorvex4Prefs.ini",
-                    SourceFile("demo/Quorvex4/Quorvex4Prefs.ini"));
+    PutDemoInstall();
     host::ScriptedAdapter adapter;
     adapter.description = "Quorvex Unknown Adapter";
     adapter.vendorId = 0x1234;

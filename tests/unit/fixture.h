@@ -6,15 +6,19 @@
 
 #include "app/install.h"
 #include "app/main_panel.h"
+#include "app/shell_state.h"
+#include "app/single_instance.h"
 #include "app/startup.h"
 #include "advanced/advanced_settings.h"
 #include "advanced/advanced_sheet.h"
 #include "display/direct3d.h"
 #include "locale/strings.h"
+#include "locale/text.h"
 #include "options/display_settings.h"
 #include "options/options_dialog.h"
 #include "platform/host/control.h"
 #include "settings/ini_files.h"
+#include "tests/unit/source_files.h"
 
 class LauncherTest : public ::testing::Test {
  protected:
@@ -61,6 +65,16 @@ class LauncherTest : public ::testing::Test {
  public:
   static void PutDefaultGameIni(const std::wstring& folder = L"C:\\Games\\Q4\\") {
     host::WriteFile(folder + L"Quorvex4_default.ini", "[General]\r\nsLanguage=EN\r\n");
+  }
+
+  // The demo's default game INI, preferences template and four presets.
+  static void PutDemoInstall(const std::wstring& folder = L"C:\\Games\\Q4\\") {
+    for (const wchar_t* name : {L"Quorvex4_default.ini", L"Low.ini", L"Medium.ini", L"High.ini",
+                                L"Ultra.ini", L"Quorvex4\\Quorvex4Prefs.ini"}) {
+      std::string relative = "demo/";
+      for (const wchar_t* c = name; *c; ++c) relative += *c == L'\\' ? '/' : static_cast<char>(*c);
+      host::WriteFile(folder + name, SourceFile(relative));
+    }
   }
 
  protected:

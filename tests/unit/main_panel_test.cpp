@@ -324,10 +324,24 @@ TEST_F(Panel, PaintingPutsEveryButtonBackToNormal) {
   MoveTo(kOverSupport);
   ASSERT_EQ(ImageOf(kSupport), 265);
   const int paints = host::Counters(panel).paints;
+  const auto sets = [&] {
+    std::array<int, 4> counts{};
+    for (std::size_t i = 0; i < counts.size(); ++i)
+      counts[i] = host::Counters(ButtonTable[i]->hitWindow).imageSets;
+    return counts;
+  };
+  const auto before = sets();
   EXPECT_EQ(Send(platform::kMessagePaint), 0);
   EXPECT_EQ(ImageOf(kSupport), 261);
   EXPECT_EQ(ButtonTable[3]->state, 0);
   EXPECT_EQ(host::Counters(panel).paints, paints + 1);
+  // Only the button that showed another image is given one; a control given an image
+  // sizes and repaints itself, so the others are left alone, and so is every button on
+  // a paint that changes nothing.
+  EXPECT_EQ(sets(), (std::array<int, 4>{before[0], before[1], before[2], before[3] + 1}));
+  EXPECT_EQ(Send(platform::kMessagePaint), 0);
+  EXPECT_EQ(sets(), (std::array<int, 4>{before[0], before[1], before[2], before[3] + 1}));
+  EXPECT_EQ(Images(), (std::array<int, 4>{105, 259, 261, 107}));
 }
 
 TEST_F(Panel, ActivationAndFocusRepaintWithoutErasing) {

@@ -77,8 +77,28 @@ TEST_F(TypedIni, ReadsFloatsByTheDecimalGrammarOnly) {
     Put(std::string("[S]\r\nf=") + c.text + "\r\n");
     EXPECT_EQ(ReadIniFloat(L"S", L"f"), c.expected);
   }
-  Put("[S]\r\nf=1e39\r\n");  // beyond single precision
-  EXPECT_TRUE(std::isinf(ReadIniFloat(L"S", L"f")));
+}
+
+// Beyond single precision the largest float of the sign is read, and it is written as
+// text that reads back as itself: an infinity would be written "inf" and read back as 0.
+TEST_F(TypedIni, FloatsBeyondSinglePrecisionReadAsTheLargestAndSurviveAWrite) {
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  const struct {
+    const char* text;
+    float expected;
+  } cases[] = {
+      {"1e39", kLargest},  {"-1e39", -kLargest}, {"1e999", kLargest},
+      {"-1e999", -kLargest}, {"3.4028234e38", kLargest}, {"3.4e38", 3.4e38f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Put(std::string("[S]\r\nf=") + c.text + "\r\n");
+    const float read = ReadIniFloat(L"S", L"f");
+    EXPECT_EQ(read, c.expected);
+    WriteIniFloat(L"S", L"f", read);
+    EXPECT_EQ(FormatIniFloat(ReadIniFloat(L"S", L"f")), FormatIniFloat(read)) << Bytes();
+    EXPECT_GT(std::fabs(ReadIniFloat(L"S", L"f")), 3e38f);
+  }
 }
 
 TEST_F(TypedIni, WritesValuesInTheStreamFormats) {

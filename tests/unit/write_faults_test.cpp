@@ -29,14 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string SourceFile(const std::string& relative) {
-  std::ifstream in(std::string(LAUNCHER_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in) ADD_FAILURE() << "cannot read " << relative;
-  return bytes.str();
-}
-
 // Every file of the stand-in by its path below the root, and the install registration.
 using Snapshot = std::map<std::string, std::string>;
 
@@ -56,32 +48,9 @@ Snapshot Take() {
   return files;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// section, key -> value; names fold case and the first of duplicates counts, as the
-// private-profile functions read them.
-std::map<std::string, std::string> IniKeys(const std::string& bytes) {
-  std::map<std::string, std::string> keys;
-  std::istringstream lines(bytes);
-  std::string line, section;
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] == '[') {
-      section = Lower(line.substr(1, line.find(']') - 1));
-      continue;
-    }
-    const auto equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    keys.emplace(section + "/" + Lower(line.substr(0, equals)), line.substr(equals + 1));
-  }
-  return keys;
-}
-
 bool IsIni(const std::string& path) {
-  return path.size() > 4 && Lower(path.substr(path.size() - 4)) == ".ini";
+  const std::string ending = path.size() > 4 ? path.substr(path.size() - 4) : "";
+  return ending == ".ini" || ending == ".INI";
 }
 
 template <typename Map>
@@ -143,12 +112,7 @@ class WriteFaults : public LauncherTest {
   void FreshMachine() {
     LauncherTest::SetUp();
     RegisterInstall();
-    for (const char* name : {"Quorvex4_default.ini", "Low.ini", "Medium.ini", "High.ini",
-                             "Ultra.ini"})
-      host::WriteFile(L"C:\\Games\\Q4\\" + std::wstring(name, name + std::strlen(name)),
-                      SourceFile(std::string("demo/") + name));
-    host::WriteFile(L"C:\\Games\\Q4\\Quorvex4\\Quorvex4Prefs.ini",
-                    SourceFile("demo/Quorvex4/Quorvex4Prefs.ini"));
+    PutDemoInstall();
     for (const char* plugin : {"Quorvex4.esm", "Extra.esp"})
       host::WriteFile(L"C:\\Games\\Q4\\Data\\" + std::wstring(plugin, plugin + std::strlen(plugin)),
                       "plugin");

@@ -10,14 +10,14 @@ void Fresh() { host::Reset(); }
 
 std::wstring ScratchFolder() {
   static std::atomic<int> next{0};
-  const std::wstring folder = L"C:\\scratch\\case" + std::to_wstring(++next);
+  std::wstring folder = L"C:\\scratch\\case" + std::to_wstring(++next);
   host::MakeFolders(folder);
   return folder;
 }
 
 // The stand-in has no executables; it is told the version the real build carries.
 std::wstring LauncherPath() {
-  const std::wstring path = L"C:\\Launcher\\Quorvex4Launcher.exe";
+  std::wstring path = L"C:\\Launcher\\Quorvex4Launcher.exe";
   host::WriteFile(path, "MZ");
   host::SetFileVersion(path, ExpectedLauncherVersion());
   return path;

@@ -1,0 +1,3 @@
+#include "settings/current_ini.h"
+
+std::wstring CurrentIniPath;
