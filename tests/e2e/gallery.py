@@ -16,8 +16,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from harness import Failure, Wine, wait_for  # noqa: E402
 from options_cases import LANGUAGES, MEDIUM, open_options, strings_of_block  # noqa: E402
-from run_e2e import (cjk_family, dialog_font, install_with_presets, quit_launcher,  # noqa: E402
-                     start_sheet)
+from run_e2e import install_with_presets, quit_launcher, start_sheet  # noqa: E402
 
 BLOCK_NAMES = ["english", "french", "italian", "german", "spanish", "latam", "polish",
                "brazilian", "russian", "schinese", "japanese"]
@@ -106,22 +105,16 @@ def main():
     build, out = sys.argv[1], sys.argv[2]
     with Wine(build) as wine:
         gallery = Gallery(wine, out)
-        family = cjk_family()
         try:
             for language, block in LANGUAGES.items():
-                # Wine's dialog font has no Chinese or Japanese letters; a font of the
-                # machine that has them stands in, as on a Windows of those languages.
-                dialog_font(wine, family if block in (9, 10) and family else "Tahoma")
                 gallery.launcher(language, block)
             install_with_presets(wine)
             for block in range(len(BLOCK_NAMES)):
-                dialog_font(wine, family if block in (9, 10) and family else "Tahoma")
                 gallery.sheet(block)
         except Failure as failure:
             print(f"FAILED: {failure}")
             return 1
         finally:
-            dialog_font(wine, "Tahoma")
             gallery.index()
     print(f"{len(gallery.shots)} pictures in {out}")
     return 0

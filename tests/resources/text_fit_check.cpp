@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "advanced/advanced_sheet.h"
-#include "app/startup.h"
+#include "app/shell_state.h"
 #include "locale/strings.h"
 #include "options/options_dialog.h"
 #include "platform/property_sheet.h"
