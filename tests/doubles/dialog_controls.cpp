@@ -7,7 +7,7 @@
 // checked is 1 for a ticked check box, selected the list's selected index (-1: none, or
 // not a list). The exit code is 1 when no such window is shown.
 #include <windows.h>
-#include <tlhelp32.h>
+#include "tests/doubles/window_lookup.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -18,20 +18,6 @@ namespace {
 std::set<DWORD> processes;
 int wantedId = 0;
 HWND found = nullptr;
-
-std::string Utf8(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
-  out.resize(static_cast<std::size_t>(size > 0 ? size - 1 : 0));
-  return out;
-}
-
-std::wstring Text(HWND window) {
-  wchar_t buffer[1024] = {};
-  GetWindowTextW(window, buffer, 1024);
-  return buffer;
-}
 
 bool IsList(HWND window) {
   wchar_t name[64] = {};
@@ -75,14 +61,7 @@ BOOL CALLBACK TopLevel(HWND window, LPARAM) {
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3) return 2;
   wantedId = _wtoi(argv[2]);
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 3;
-  PROCESSENTRY32W process = {};
-  process.dwSize = sizeof(process);
-  for (BOOL more = Process32FirstW(snapshot, &process); more;
-       more = Process32NextW(snapshot, &process))
-    if (_wcsicmp(process.szExeFile, argv[1]) == 0) processes.insert(process.th32ProcessID);
-  CloseHandle(snapshot);
+  if (!FindProcesses(argv[1], processes)) return 3;
   EnumWindows(TopLevel, 0);
   if (!found) return 1;
   RECT r;

@@ -12,7 +12,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
-#include <tlhelp32.h>
+#include "tests/doubles/window_lookup.h"
 
 #include <cstdio>
 #include <set>
@@ -88,14 +88,7 @@ void Line(const char* kind, long id, const RECT& r) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) return 2;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 3;
-  PROCESSENTRY32W process = {};
-  process.dwSize = sizeof(process);
-  for (BOOL more = Process32FirstW(snapshot, &process); more;
-       more = Process32NextW(snapshot, &process))
-    if (_wcsicmp(process.szExeFile, argv[1]) == 0) processes.insert(process.th32ProcessID);
-  CloseHandle(snapshot);
+  if (!FindProcesses(argv[1], processes)) return 3;
   EnumWindows(FindSheet, 0);
   if (!sheet) return 1;
 
