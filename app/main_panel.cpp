@@ -171,7 +171,8 @@ void CreateMainPanel() {
     return;
   }
   const platform::WindowHandle panel =
-      platform::CreateModelessDialog(ModuleInstance, kPanelTemplate, nullptr, MainPanelProc);
+      platform::CreateModelessDialog(ModuleInstance, kPanelTemplate, nullptr, MainPanelProc,
+                                     platform::ControlLook::Plain);
   platform::SetText(panel, GameDisplayName);
 
   StatusLine = platform::DialogItem(panel, kStatusLineId);

@@ -46,9 +46,14 @@ constexpr int PointY(std::intptr_t lParam) {
   return static_cast<std::int16_t>((static_cast<std::uint32_t>(lParam) >> 16) & 0xFFFF);
 }
 
+// Plain: the classic controls, for a dialog of pictures only, which then needs no
+// common controls library; Themed: the version 6 controls with visual styles.
+enum class ControlLook { Themed, Plain };
+
 // Modeless, hidden unless the template says otherwise; null on failure.
 WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHandle owner,
-                                  DialogHandler handler);
+                                  DialogHandler handler,
+                                  ControlLook look = ControlLook::Themed);
 void DestroyWindowNow(WindowHandle window);
 WindowHandle DialogItem(WindowHandle dialog, int id);
 int ControlId(WindowHandle control);

@@ -433,7 +433,7 @@ host::DeviceContextState* FindDc(platform::DeviceContext dc) {
 namespace platform {
 
 WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHandle owner,
-                                  DialogHandler handler) {
+                                  DialogHandler handler, ControlLook /*look*/) {
   HostWindow* dialog = CreateFromTemplate(templateId, module, nullptr, handler, 0);
   if (!dialog) return nullptr;
   dialog->owner = FindWindow(owner);

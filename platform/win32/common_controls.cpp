@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "platform/win32/late_entry.h"
+
 namespace platform {
 
 namespace {
@@ -10,8 +12,13 @@ HWND W(WindowHandle window) { return static_cast<HWND>(window); }
 }  // namespace
 
 bool InitControlClasses() {
+  using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+  static const auto init = win32::LateFunction<InitFunction>(L"comctl32.dll",
+                                                             "InitCommonControlsEx");
+  if (!init) return false;
   INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_BAR_CLASSES | ICC_TAB_CLASSES};
-  return InitCommonControlsEx(&classes) != FALSE;
+  win32::ThemedControls themed;
+  return init(&classes) != FALSE;
 }
 
 std::uint32_t ExtendedStyle(WindowHandle window) {

@@ -4,6 +4,8 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include "platform/win32/late_entry.h"
+
 namespace platform {
 
 namespace {
@@ -60,12 +62,22 @@ unsigned NotificationCode(std::intptr_t lParam) {
 WindowHandle CreatePropertySheet(ModuleHandle module, WindowHandle owner,
                                  const std::wstring& caption, const std::vector<SheetPage>& pages,
                                  DialogHandler pageHandler, SheetPrepared prepared) {
+  using SheetFunction = INT_PTR(WINAPI*)(LPCPROPSHEETHEADERW);
+  static const auto propertySheet =
+      win32::LateFunction<SheetFunction>(L"comctl32.dll", "PropertySheetW");
+  if (!propertySheet) return nullptr;
+  // A page's controls are made when the page is first shown, long after this call.
+  const HANDLE themed = win32::ThemedControlsContext();
   std::vector<PROPSHEETPAGEW> described(pages.size());
   for (std::size_t i = 0; i < pages.size(); ++i) {
     PROPSHEETPAGEW& page = described[i];
     page = {};
     page.dwSize = sizeof(page);
     page.dwFlags = PSP_USETITLE;
+    if (themed != INVALID_HANDLE_VALUE) {
+      page.dwFlags |= PSP_USEFUSIONCONTEXT;
+      page.hActCtx = themed;
+    }
     page.hInstance = static_cast<HINSTANCE>(module);
     page.pszTemplate = MAKEINTRESOURCEW(pages[i].templateId);
     page.pszTitle = pages[i].title.c_str();
@@ -83,7 +95,8 @@ WindowHandle CreatePropertySheet(ModuleHandle module, WindowHandle owner,
   header.ppsp = described.data();
   header.pfnCallback = SheetCallback;
   pendingPrepared = prepared;
-  const INT_PTR made = PropertySheetW(&header);
+  win32::ThemedControls scope;
+  const INT_PTR made = propertySheet(&header);
   pendingPrepared = nullptr;
   return made > 0 ? reinterpret_cast<WindowHandle>(made) : nullptr;
 }

@@ -5,11 +5,21 @@
 #include <mmsystem.h>
 #include <dsound.h>
 
+#include "platform/win32/late_entry.h"
+
 namespace platform {
 
-long ComInitialize() { return CoInitialize(nullptr); }
+long ComInitialize() {
+  static const auto initialize =
+      win32::LateFunction<HRESULT(WINAPI*)(void*)>(L"ole32.dll", "CoInitialize");
+  return initialize ? initialize(nullptr) : E_FAIL;
+}
 
-void ComUninitialize() { CoUninitialize(); }
+void ComUninitialize() {
+  static const auto uninitialize =
+      win32::LateFunction<void(WINAPI*)()>(L"ole32.dll", "CoUninitialize");
+  if (uninitialize) uninitialize();
+}
 
 namespace {
 // The device-creation entry (ordinal 11), looked up at run time so no DirectSound

@@ -4,12 +4,15 @@
 
 #include <cstring>
 
+#include "platform/win32/late_entry.h"
+
 static_assert(sizeof(MSG) <= sizeof(platform::QueuedMessage::storage), "MSG must fit");
 
 namespace platform {
 
 int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                    unsigned flags) {
+  win32::ThemedControls themed;
   return MessageBoxW(static_cast<HWND>(owner), text.c_str(), caption.c_str(), flags);
 }
 

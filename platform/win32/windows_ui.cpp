@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/late_entry.h"
+
 namespace platform {
 
 namespace {
@@ -18,7 +20,12 @@ INT_PTR CALLBACK DialogThunk(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHandle owner,
-                                  DialogHandler handler) {
+                                  DialogHandler handler, ControlLook look) {
+  if (look == ControlLook::Themed) {
+    win32::ThemedControls themed;
+    return CreateDialogParamW(static_cast<HINSTANCE>(module), MAKEINTRESOURCEW(templateId),
+                              W(owner), DialogThunk, reinterpret_cast<LPARAM>(handler));
+  }
   return CreateDialogParamW(static_cast<HINSTANCE>(module), MAKEINTRESOURCEW(templateId),
                             W(owner), DialogThunk, reinterpret_cast<LPARAM>(handler));
 }

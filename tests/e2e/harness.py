@@ -165,11 +165,11 @@ class Wine:
         return None
 
     # --- processes ------------------------------------------------------------
-    def start(self, exe_unix_path, *args, cwd=None, env=None):
+    def start(self, exe_unix_path, *args, cwd=None, env=None, stderr=subprocess.DEVNULL):
         process = subprocess.Popen([WINE, str(exe_unix_path), *args],
                                    cwd=str(cwd or Path(exe_unix_path).parent),
                                    env=dict(self.env, **(env or {})),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=stderr,
                                    start_new_session=True)
         self.processes.append(process)
         return process

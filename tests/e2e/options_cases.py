@@ -33,7 +33,7 @@ def options_button(panel):
     return panel[0] + x + width // 2, panel[1] + y + height // 2
 
 
-def start_with_prefs(wine, prefs, env=None):
+def start_with_prefs(wine, prefs, env=None, stderr=subprocess.DEVNULL):
     """The demo install, the player's preferences INI holding these bytes (and the
     adapter), the panel."""
     wine.fresh_player()
@@ -42,7 +42,7 @@ def start_with_prefs(wine, prefs, env=None):
     wine.my_games().mkdir(parents=True, exist_ok=True)
     # The adapter of the d3d9 double is the one recorded: no detection at the start.
     (wine.my_games() / "Quorvex4Prefs.ini").write_bytes(with_stored_device(prefs, DEFAULT_ADAPTER))
-    launcher = wine.start(install / "Quorvex4Launcher.exe", env=env)
+    launcher = wine.start(install / "Quorvex4Launcher.exe", env=env, stderr=stderr)
     return install, launcher, wine.wait_panel()
 
 
@@ -138,6 +138,31 @@ def pick_by_keys(wine, dialog, list_id, text):
 
 
 ASPECT = 1128
+
+
+def common_controls_loaded(log):
+    return [line for line in log.read_text(errors="replace").splitlines()
+            if "Loaded" in line and "comctl32.dll" in line.lower()]
+
+
+@case
+def only_the_options_dialog_loads_the_common_controls(wine):
+    # The panel's pictures need no common controls library (it would cost every start);
+    # the dialog's controls are the version 6 ones, with visual styles where there are any.
+    log = wine.build / "tmp-loaddll.txt"
+    with open(log, "wb") as sink:
+        _, launcher, panel = start_with_prefs(wine, b"[Display]\r\n",
+                                              env={"WINEDEBUG": "+loaddll"}, stderr=sink)
+        time.sleep(1)
+        if common_controls_loaded(log):
+            raise Failure(f"the panel loaded {common_controls_loaded(log)}")
+        dialog = open_options(wine, panel)
+        loaded = common_controls_loaded(log)
+        if len(loaded) != 1 or not re.search(r"common-controls_[0-9a-f]+_6\.0\.", loaded[0]):
+            raise Failure(f"the Options dialog loaded {loaded or 'no common controls'}")
+        close_with(wine, dialog, CANCEL)
+        quit_launcher(wine, launcher)
+    log.unlink()
 
 
 @case
