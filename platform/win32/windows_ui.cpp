@@ -99,7 +99,7 @@ void MoveWindowTo(WindowHandle window, int x, int y, ZOrder order) {
 }
 
 void PlaceWindow(WindowHandle window, int x, int y, int width, int height) {
-  SetWindowPos(W(window), nullptr, x, y, width, height, SWP_NOZORDER);
+  SetWindowPos(W(window), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ShowWindowNormally(WindowHandle window) { ShowWindow(W(window), SW_SHOWNORMAL); }
