@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "advanced/advanced_sheet.h"
@@ -303,24 +305,31 @@ constexpr MessageBoxTexts kMessageBoxes[] = {
     {23, 18}, {23, 19}, {23, 20}, {23, 21}, {65, 66}, {60, 61},
 };
 
-Misfits* BoxMisfits = nullptr;
-HHOOK BoxHook = nullptr;
-bool BoxSeen = false;
+// One box as the launcher would show it, measured on a thread of its own.
+struct BoxCase {
+  BoxCase(int block, int number) : block(block), number(number), found(block) {}
+  int block, number;
+  std::wstring caption, text;
+  Misfits found;
+  bool seen = false;
+};
+thread_local BoxCase* CurrentBox = nullptr;
+thread_local HHOOK BoxHook = nullptr;
 
 LRESULT CALLBACK MeasureBox(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_ACTIVATE && !BoxSeen) {
+  if (code == HCBT_ACTIVATE && CurrentBox && !CurrentBox->seen) {
     HWND box = reinterpret_cast<HWND>(wParam);
-    BoxSeen = true;
-    CheckCaption(box, "message box", *BoxMisfits);
+    CurrentBox->seen = true;
+    CheckCaption(box, "message box", CurrentBox->found);
     EndDialog(box, IDOK);  // ends as soon as its loop starts
   }
   return CallNextHookEx(BoxHook, code, wParam, lParam);
 }
 
 TEST_F(TextFit, MessageBoxTextsAreThereAndCaptionsFitInEveryLanguage) {
-  std::string misfits;
+  // The texts are loaded here, one after another: they share one buffer.
+  std::vector<std::unique_ptr<BoxCase>> boxes;
   for (int block = 0; block < kBlocks; ++block) {
-    Misfits found(block);
     for (const MessageBoxTexts& texts : kMessageBoxes) {
       for (int number : {texts.caption, texts.text}) {
         const wchar_t* whole = nullptr;
@@ -330,17 +339,30 @@ TEST_F(TextFit, MessageBoxTextsAreThereAndCaptionsFitInEveryLanguage) {
         EXPECT_LE(length, 259) << "block " << block << ", text " << number;
       }
       LanguageIndex = block;
-      const std::wstring caption = LoadLocalString(texts.caption);
-      const std::wstring text = LoadLocalString(texts.text);
-      BoxMisfits = &found;
-      BoxSeen = false;
-      BoxHook = SetWindowsHookExW(WH_CBT, MeasureBox, nullptr, GetCurrentThreadId());
-      ASSERT_NE(BoxHook, nullptr);
-      MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
-      UnhookWindowsHookEx(BoxHook);
-      EXPECT_TRUE(BoxSeen) << "block " << block << ", text " << texts.text;
+      auto box = std::make_unique<BoxCase>(block, texts.text);
+      box->caption = LoadLocalString(texts.caption);
+      box->text = LoadLocalString(texts.text);
+      boxes.push_back(std::move(box));
     }
-    misfits += found.Text();
+  }
+  // All boxes at once, each on its own thread: without a window manager the display
+  // waits about two seconds for each box to leave the screen, which one after another
+  // was most of this check's time.
+  std::vector<std::thread> threads;
+  for (auto& box : boxes) {
+    threads.emplace_back([&box = *box] {
+      CurrentBox = &box;
+      BoxHook = SetWindowsHookExW(WH_CBT, MeasureBox, nullptr, GetCurrentThreadId());
+      if (!BoxHook) return;
+      MessageBoxW(nullptr, box.text.c_str(), box.caption.c_str(), MB_OK | MB_ICONINFORMATION);
+      UnhookWindowsHookEx(BoxHook);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::string misfits;
+  for (const auto& box : boxes) {
+    EXPECT_TRUE(box->seen) << "block " << box->block << ", text " << box->number;
+    misfits += box->found.Text();
   }
   EXPECT_EQ(misfits, "");
 }
