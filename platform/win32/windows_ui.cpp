@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "platform/win32/late_entry.h"
 
 namespace platform {
@@ -21,11 +23,8 @@ INT_PTR CALLBACK DialogThunk(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHandle owner,
                                   DialogHandler handler, ControlLook look) {
-  if (look == ControlLook::Themed) {
-    win32::ThemedControls themed;
-    return CreateDialogParamW(static_cast<HINSTANCE>(module), MAKEINTRESOURCEW(templateId),
-                              W(owner), DialogThunk, reinterpret_cast<LPARAM>(handler));
-  }
+  std::optional<win32::ThemedControls> themed;
+  if (look == ControlLook::Themed) themed.emplace();
   return CreateDialogParamW(static_cast<HINSTANCE>(module), MAKEINTRESOURCEW(templateId),
                             W(owner), DialogThunk, reinterpret_cast<LPARAM>(handler));
 }
