@@ -498,6 +498,20 @@ def start_sheet(wine, language=0, page=0):
     return process, folder, placed_sheet(wine, "sheet_preview.exe", (owner[2], owner[1]))
 
 
+def drag_actor_fade_three_quarters(wine, places):
+    """Drags the actor fade thumb of the shown View distance page by real mouse moves."""
+    thumb = places.centre("thumb", ACTOR_FADE)
+    channel = places.rects[("channel", ACTOR_FADE)]
+    target = channel[0] + (channel[2] - channel[0]) * 3 // 4
+    wine.move_mouse(*thumb)
+    wine.xdotool("mousedown", 1)
+    for x in range(thumb[0], target + 1, 8):
+        wine.move_mouse(x, thumb[1])
+    wine.move_mouse(target, thumb[1])
+    wine.xdotool("mouseup", 1)
+    time.sleep(0.5)
+
+
 def sheet_result(wine, process, folder):
     wine.expect_exit_zero(process, 30, "the sheet preview")
     lines = (folder / "sheet_result.txt").read_text().split("\n")
@@ -536,16 +550,7 @@ def advanced_sheet_takes_clicks_and_ok_closes_it(wine):
     # View distance: drag the actor fade thumb three quarters along its channel.
     wine.click(*places.centre("tab", 1))
     time.sleep(1)
-    thumb = places.centre("thumb", ACTOR_FADE)
-    channel = places.rects[("channel", ACTOR_FADE)]
-    target = channel[0] + (channel[2] - channel[0]) * 3 // 4
-    wine.move_mouse(*thumb)
-    wine.xdotool("mousedown", 1)
-    for x in range(thumb[0], target + 1, 8):
-        wine.move_mouse(x, thumb[1])
-    wine.move_mouse(target, thumb[1])
-    wine.xdotool("mouseup", 1)
-    time.sleep(0.5)
+    drag_actor_fade_three_quarters(wine, places)
     wine.screenshot("advanced_sheet_changed")
 
     wine.click(*places.centre("control", SHEET_OK))
@@ -617,16 +622,7 @@ def advanced_sheet_from_the_options_dialog_by_clicks(wine):
 
     wine.click(*places.centre("tab", 1))
     time.sleep(1)
-    thumb = places.centre("thumb", ACTOR_FADE)
-    channel = places.rects[("channel", ACTOR_FADE)]
-    target = channel[0] + (channel[2] - channel[0]) * 3 // 4
-    wine.move_mouse(*thumb)
-    wine.xdotool("mousedown", 1)
-    for x in range(thumb[0], target + 1, 8):
-        wine.move_mouse(x, thumb[1])
-    wine.move_mouse(target, thumb[1])
-    wine.xdotool("mouseup", 1)
-    time.sleep(0.5)
+    drag_actor_fade_three_quarters(wine, places)
 
     wine.click(*places.centre("control", SHEET_OK))
     wait_for(lambda: sheet_places(wine, "Quorvex4Launcher.exe") is None, 20, "the sheet to close")
