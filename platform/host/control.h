@@ -20,17 +20,24 @@ struct ProcessExit {
   unsigned code;
 };
 
-// A fresh stand-in: a new empty scratch root for files, an empty registry, no
-// recorded calls, administrator rights, a sound device, the elevation prompt accepted.
+// A fresh stand-in: no files but its known folders, an empty registry, no recorded
+// calls, administrator rights, a sound device, the elevation prompt accepted.
 void Reset();
+// From the next Reset on, files live in memory instead of under a scratch root on disk:
+// the same rules (tests/platform runs its cases on both), without the disk's wait. Off
+// at the start; a Reset keeps the choice.
+void UseFilesInMemory(bool inMemory);
 
 // Where a Windows path such as C:\Games\Q4\x lands on the host (relative paths are
-// taken from the simulated current folder).
+// taken from the simulated current folder); only files on disk are there.
 std::string HostPath(const std::wstring& windowsPath);
 std::string Root();
+// Makes the missing folders on the way.
 void WriteFile(const std::wstring& windowsPath, const std::string& bytes);
 std::optional<std::string> ReadFile(const std::wstring& windowsPath);
 void MakeFolders(const std::wstring& windowsPath);
+// A file, or a folder with everything in it.
+void RemovePath(const std::wstring& windowsPath);
 
 void SetAdministrator(bool administrator);
 enum class Elevation { Accept, Decline, Fail };

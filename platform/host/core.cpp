@@ -1,14 +1,9 @@
 // State, paths and the controls of the stand-in.
-#include <cstdlib>
 #include <cwctype>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "platform/host/file_store.h"
 #include "platform/host/state.h"
-
-namespace fs = std::filesystem;
 
 namespace host::detail {
 
@@ -108,33 +103,9 @@ std::wstring AbsoluteWindowsPath(const std::wstring& path) {
 namespace host {
 using namespace detail;
 
-namespace {
-// One scratch root at a time; the last one goes when the test program ends.
-struct ScratchRoot {
-  std::string path;
-  void Remove() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-    path.clear();
-  }
-  ~ScratchRoot() { Remove(); }
-};
-ScratchRoot& CurrentScratchRoot() {
-  static ScratchRoot root;
-  return root;
-}
-}  // namespace
-
 void Reset() {
-  CurrentScratchRoot().Remove();
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/q4host-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (!mkdtemp(buffer.data())) throw std::runtime_error("cannot make a scratch root");
   S() = State{};
-  S().root = buffer.data();
-  CurrentScratchRoot().path = S().root;
+  if (!Files().Clear()) throw std::runtime_error("cannot make a scratch root");
   MakeFolders(S().currentFolder);
   MakeFolders(S().documents);
   MakeFolders(S().localAppData);
@@ -152,21 +123,17 @@ std::string HostPath(const std::wstring& windowsPath) {
 }
 
 void WriteFile(const std::wstring& windowsPath, const std::string& bytes) {
-  fs::path target = HostPath(windowsPath);
-  fs::create_directories(target.parent_path());
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const std::wstring path = AbsoluteWindowsPath(windowsPath);
+  Files().MakeFolders(path.substr(0, path.rfind(L'\\') + 1));
+  Files().Overwrite(path, bytes);
 }
 
 std::optional<std::string> ReadFile(const std::wstring& windowsPath) {
-  std::ifstream in(HostPath(windowsPath), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
+  return Files().Read(windowsPath);
 }
 
-void MakeFolders(const std::wstring& windowsPath) { fs::create_directories(HostPath(windowsPath)); }
+void MakeFolders(const std::wstring& windowsPath) { Files().MakeFolders(windowsPath); }
+void RemovePath(const std::wstring& windowsPath) { Files().Remove(windowsPath); }
 
 void SetAdministrator(bool administrator) { S().administrator = administrator; }
 void SetElevation(Elevation outcome, std::uint32_t failureCode) {

@@ -1,20 +1,12 @@
-// Listings, reads and replacements on real files under the scratch root, with the
-// Windows rules the launcher depends on.
+// Listings, reads and replacements in the stand-in's store, with the Windows rules the
+// launcher depends on.
 #include "platform/file_io.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/host/file_store.h"
 #include "platform/host/state.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 using namespace host::detail;
@@ -58,19 +50,6 @@ bool Fail(std::uint32_t error) {
   return false;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t limit = bytes.size();
-  const bool failing = S().writeFailureAfter && *S().writeFailureAfter < limit;
-  if (failing) limit = *S().writeFailureAfter;
-  for (std::size_t done = 0; done < limit;) {
-    const ssize_t written = ::write(fd, bytes.data() + done, limit - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<std::size_t>(written);
-  }
-  return !failing;
-}
-
 }  // namespace
 
 namespace platform {
@@ -80,20 +59,15 @@ ListingHandle OpenListing(const std::wstring& pattern, FolderEntry& first) {
   const std::size_t separator = full.rfind(L'\\');
   const std::wstring folder = full.substr(0, separator + 1);
   const std::wstring namePattern = full.substr(separator + 1);
-  std::error_code error;
-  const fs::path hostFolder = host::HostPath(folder);
-  if (!fs::is_directory(hostFolder, error)) {
+  const auto entries = Files().List(folder);
+  if (!entries) {
     Fail(kErrorPathNotFound);
     return nullptr;
   }
 
   std::vector<FolderEntry> found;
-  for (fs::directory_iterator it(hostFolder, error), end; !error && it != end;
-       it.increment(error)) {
-    std::error_code ignored;
-    FolderEntry entry{Widen(it->path().filename().string()), it->is_directory(ignored)};
-    if (Matches(namePattern, entry.name)) found.push_back(std::move(entry));
-  }
+  for (const StoreEntry& entry : *entries)
+    if (Matches(namePattern, entry.name)) found.push_back({entry.name, entry.folder});
   // A fixed order, so that tests see the same listing every time.
   std::sort(found.begin(), found.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
@@ -126,40 +100,28 @@ void CloseListing(ListingHandle handle) { delete static_cast<Listing*>(handle); 
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
   bytes.clear();
-  const std::string hostPath = host::HostPath(path);
-  std::error_code error;
-  if (!fs::is_regular_file(hostPath, error)) return Fail(kErrorFileNotFound);
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) return Fail(kErrorAccessDenied);
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+  if (Files().Kind(path) != EntryKind::File) return Fail(kErrorFileNotFound);
+  auto read = Files().Read(path);
+  if (!read) return Fail(kErrorAccessDenied);
+  bytes = std::move(*read);
   return true;
 }
 
 bool ReplaceFileContents(const std::wstring& path, const std::string& bytes) {
   if (!WriteGoesThrough()) return Fail(kErrorDiskFull);
-  const fs::path target = host::HostPath(path);
-  std::error_code error;
-  if (!fs::is_directory(target.parent_path(), error)) return Fail(kErrorPathNotFound);
-  if (fs::is_directory(target, error)) return Fail(kErrorAccessDenied);
+  const std::wstring full = AbsoluteWindowsPath(path);
+  if (Files().Kind(full.substr(0, full.rfind(L'\\') + 1)) != EntryKind::Folder)
+    return Fail(kErrorPathNotFound);
+  const EntryKind target = Files().Kind(path);
+  if (target == EntryKind::Folder) return Fail(kErrorAccessDenied);
   // Windows refuses to move a file over a read-only one; rename would not.
-  if (fs::exists(target, error) && (GetAttributes(path) & kAttributeReadOnly))
-    return Fail(kErrorAccessDenied);
-
-  std::string temporary;
-  int fd = -1;
-  for (int n = 0; fd < 0 && n < 1000; ++n) {
-    temporary = (target.parent_path() / ("q4" + std::to_string(n) + ".tmp")).string();
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) break;
+  if (target == EntryKind::File && Files().IsReadOnly(path)) return Fail(kErrorAccessDenied);
+  switch (Files().Replace(path, bytes, S().writeFailureAfter)) {
+    case ReplaceOutcome::Replaced: return true;
+    case ReplaceOutcome::WriteFailed: return Fail(kErrorDiskFull);
+    case ReplaceOutcome::MoveFailed: break;
   }
-  if (fd < 0) return Fail(kErrorAccessDenied);
-  bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  written = ::close(fd) == 0 && written;
-  if (written && ::rename(temporary.c_str(), target.c_str()) == 0) return true;
-  ::unlink(temporary.c_str());
-  return Fail(written ? kErrorAccessDenied : kErrorDiskFull);
+  return Fail(kErrorAccessDenied);
 }
 
 }  // namespace platform

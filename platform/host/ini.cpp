@@ -1,4 +1,4 @@
-// The stand-in's INI engine, on real files under the scratch root. It keeps no cache:
+// The stand-in's INI engine, on the files of its store. It keeps no cache:
 // every call reads and parses the whole file, and a write that changes a value writes
 // the whole file back, the way the platform does it (tests/platform holds it to that):
 // the rewritten file has CR LF line ends, no blank lines and no blanks around lines,
@@ -6,18 +6,17 @@
 #include "platform/ini.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/host/file_store.h"
 #include "platform/host/state.h"
 
-namespace fs = std::filesystem;
-
 namespace {
+using host::detail::EntryKind;
+using host::detail::Files;
 
 enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
 
@@ -316,42 +315,22 @@ Key* Find(Profile& profile, const std::wstring& sectionName, const std::wstring&
   return &profile.sections.back().keys.back();
 }
 
-std::optional<std::string> ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!in) return std::nullopt;
-  return bytes;
-}
-
-// In place, then cut to the new length: truncating to nothing first makes ext4 flush
-// the file at close, and every save would wait for the disk.
-bool WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::error_code error;
-  const bool existed = fs::exists(file, error);
-  std::ofstream out(file, std::ios::binary | (existed ? std::ios::in | std::ios::out
-                                                      : std::ios::out | std::ios::trunc));
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) return false;
-  fs::resize_file(file, bytes.size(), error);
-  return !error;
-}
-
 // A missing file in an existing folder reads as empty; a missing folder, or a path that
 // cannot be opened as a file, does not open at all.
-std::optional<Profile> Open(const fs::path& file) {
-  std::error_code error;
-  const auto status = fs::status(file, error);
-  if (fs::is_directory(status)) return std::nullopt;
-  if (!fs::exists(status)) {
-    if (!fs::is_directory(file.parent_path(), error)) return std::nullopt;
-    return Profile{};
+std::optional<Profile> Open(const std::wstring& path) {
+  switch (Files().Kind(path)) {
+    case EntryKind::Folder:
+      return std::nullopt;
+    case EntryKind::Missing: {
+      const std::wstring full = host::detail::AbsoluteWindowsPath(path);
+      if (Files().Kind(full.substr(0, full.rfind(L'\\') + 1)) != EntryKind::Folder)
+        return std::nullopt;
+      return Profile{};
+    }
+    case EntryKind::File:
+      break;
   }
-  const auto bytes = ReadBytes(file);
+  const auto bytes = Files().Read(path);
   if (!bytes) return std::nullopt;
   Encoding encoding;
   std::wstring text = Decode(*bytes, encoding);
@@ -409,7 +388,7 @@ std::uint32_t IniReadString(const std::wstring& section, const std::wstring& key
   std::wstring_view fallback = UpToNul(defaultValue);
   while (fallback.size() > 1 && fallback.back() == L' ') fallback.remove_suffix(1);
 
-  auto profile = Open(host::HostPath(path));
+  auto profile = Open(path);
   if (!profile) {  // the default as it is, quotes and all
     const std::size_t copied = fallback.copy(buffer, bufferChars - 1);
     buffer[copied] = L'\0';
@@ -434,15 +413,14 @@ int IniWriteString(const std::wstring& section, const std::wstring& key,
   // Windows will not open a read-only file for writing (a root-run stand-in could).
   const std::uint32_t attributes = GetAttributes(path);
   if (attributes != kInvalidAttributes && (attributes & kAttributeReadOnly)) return 0;
-  const fs::path file = host::HostPath(path);
-  auto profile = Open(file);
+  auto profile = Open(path);
   if (!profile) return 0;
   Key* target = Find(*profile, section, key, true);
   const std::wstring_view text = DropLeadingBlanks(UpToNul(value));
   if (target->hasValue && profile->View(target->value) == text) return 1;  // file untouched
   target->hasValue = true;
   target->value = profile->Add(text);
-  return WriteBytes(file, Save(*profile)) ? 1 : 0;
+  return Files().Overwrite(path, Save(*profile)) ? 1 : 0;
 }
 
 }  // namespace platform

@@ -2,8 +2,8 @@
 #include "platform/process.h"
 
 #include <cstring>
-#include <filesystem>
 
+#include "platform/host/file_store.h"
 #include "platform/host/state.h"
 
 namespace {
@@ -30,7 +30,7 @@ std::wstring CurrentFolder(std::uint32_t bufferChars) {
 }
 
 bool ChangeCurrentFolder(const std::wstring& path) {
-  if (path.empty() || !std::filesystem::is_directory(host::HostPath(path))) {
+  if (path.empty() || host::detail::Files().Kind(path) != host::detail::EntryKind::Folder) {
     S().lastError = 2;
     return false;
   }

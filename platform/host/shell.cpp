@@ -3,8 +3,7 @@
 // scripted elevation outcome for "runas".
 #include "platform/shell.h"
 
-#include <filesystem>
-
+#include "platform/host/file_store.h"
 #include "platform/host/state.h"
 
 namespace {
@@ -26,7 +25,7 @@ namespace platform {
 
 std::intptr_t ShellStart(WindowHandle owner, const wchar_t* verb, const std::wstring& file,
                          const wchar_t* parameters, const wchar_t* folder, int show) {
-  if (!IsAddress(file) && !std::filesystem::is_regular_file(host::HostPath(file))) {
+  if (!IsAddress(file) && host::detail::Files().Kind(file) != host::detail::EntryKind::File) {
     S().lastError = 2;
     return 2;  // SE_ERR_FNF
   }

@@ -47,6 +47,7 @@ TEST_F(FileIo, ListingGivesEveryEntryWithItsFolderFlag) {
                                   L"Caf\u00e9.esp", L"\u03a9mega.ESM", longName.c_str()})
     testenv::PutFile(folder_ + L"\\" + name, "x");
   ASSERT_TRUE(platform::CreateFolder(folder_ + L"\\Sub.esm"));
+  testenv::PutFile(folder_ + L"\\Sub.esm\\inner.esp", "x");  // not at this level
   EXPECT_TRUE(platform::SetAttributes(folder_ + L"\\hidden.esp", kHidden));
   EXPECT_TRUE(platform::SetAttributes(folder_ + L"\\system.esp", kSystem));
 
@@ -82,6 +83,9 @@ TEST_F(FileIo, ReadGivesTheBytesUnchanged) {
   EXPECT_FALSE(platform::ReadWholeFile(folder_ + L"\\missing.txt", left));
   EXPECT_EQ(left, "");
   EXPECT_FALSE(platform::ReadWholeFile(folder_, left));  // a folder
+  // A trailing separator names a folder, never the file.
+  EXPECT_FALSE(platform::ReadWholeFile(folder_ + L"\\list.txt\\", left));
+  EXPECT_FALSE(platform::PathExists(folder_ + L"\\list.txt\\"));
 }
 
 TEST_F(FileIo, ReplacementLeavesExactlyTheNewBytesAndNoTemporaryFile) {

@@ -1,4 +1,6 @@
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/host/control.h"
 #include "platform/testenv.h"
@@ -6,7 +8,12 @@
 
 namespace testenv {
 
-void Fresh() { host::Reset(); }
+// The same cases run with the stand-in's files on disk and in memory.
+void Fresh() {
+  const char* files = std::getenv("LAUNCHER_HOST_FILES");
+  host::UseFilesInMemory(files && std::strcmp(files, "memory") == 0);
+  host::Reset();
+}
 
 std::wstring ScratchFolder() {
   static std::atomic<int> next{0};

@@ -1,0 +1,344 @@
+// The two stores of the stand-in's files.
+#include "platform/host/file_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "platform/host/state.h"
+
+namespace fs = std::filesystem;
+
+namespace host::detail {
+namespace {
+
+// Real files under a scratch root in the temporary folder; the last root goes when the
+// program ends.
+class DiskStore final : public FileStore {
+ public:
+  ~DiskStore() override { RemoveRoot(); }
+
+  bool Clear() override {
+    RemoveRoot();
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/q4host-XXXXXX";
+    if (!mkdtemp(pattern.data())) return false;
+    root_ = pattern;
+    S().root = root_;
+    return true;
+  }
+
+  EntryKind Kind(const std::wstring& path) override {
+    std::error_code error;
+    const auto status = fs::status(host::HostPath(path), error);
+    if (fs::is_directory(status)) return EntryKind::Folder;
+    return fs::exists(status) ? EntryKind::File : EntryKind::Missing;
+  }
+
+  // The read-only attribute is the owner's write permission.
+  bool IsReadOnly(const std::wstring& path) override {
+    std::error_code error;
+    const auto status = fs::status(host::HostPath(path), error);
+    return !error && fs::exists(status) &&
+           (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+  }
+
+  bool SetReadOnly(const std::wstring& path, bool readOnly) override {
+    std::error_code error;
+    const fs::path target = host::HostPath(path);
+    if (!fs::exists(target, error)) return false;
+    fs::permissions(target, fs::perms::owner_write,
+                    readOnly ? fs::perm_options::remove : fs::perm_options::add, error);
+    return !error;
+  }
+
+  std::optional<std::string> Read(const std::wstring& path) override {
+    const std::string file = host::HostPath(path);
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) return std::nullopt;
+    return bytes;
+  }
+
+  // In place, then cut to the new length: truncating to nothing first makes ext4 flush
+  // the file at close, and every save would wait for the disk.
+  bool Overwrite(const std::wstring& path, const std::string& bytes) override {
+    const fs::path file = host::HostPath(path);
+    std::error_code error;
+    if (fs::is_directory(file, error)) return false;
+    const bool existed = fs::exists(file, error);
+    std::ofstream out(file, std::ios::binary | (existed ? std::ios::in | std::ios::out
+                                                        : std::ios::out | std::ios::trunc));
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return false;
+    fs::resize_file(file, bytes.size(), error);
+    return !error;
+  }
+
+  ReplaceOutcome Replace(const std::wstring& path, const std::string& bytes,
+                         std::optional<std::size_t> cutAfter) override {
+    const fs::path target = host::HostPath(path);
+    std::string temporary;
+    int fd = -1;
+    for (int n = 0; fd < 0 && n < 1000; ++n) {
+      temporary = (target.parent_path() / ("q4" + std::to_string(n) + ".tmp")).string();
+      fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return ReplaceOutcome::MoveFailed;
+    bool written = WriteAll(fd, bytes, cutAfter) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (written && ::rename(temporary.c_str(), target.c_str()) == 0) return ReplaceOutcome::Replaced;
+    ::unlink(temporary.c_str());
+    return written ? ReplaceOutcome::MoveFailed : ReplaceOutcome::WriteFailed;
+  }
+
+  bool Copy(const std::wstring& from, const std::wstring& to) override {
+    std::error_code error;
+    const fs::path source = host::HostPath(from);
+    if (!fs::is_regular_file(source, error)) return false;
+    return fs::copy_file(source, host::HostPath(to), fs::copy_options::overwrite_existing, error);
+  }
+
+  bool MakeFolder(const std::wstring& path) override {
+    std::error_code error;
+    fs::path target = host::HostPath(path);
+    if (target.filename().empty()) target = target.parent_path();
+    if (!fs::is_directory(target.parent_path(), error)) return false;
+    return fs::create_directory(target, error);
+  }
+
+  void MakeFolders(const std::wstring& path) override {
+    std::error_code ignored;
+    fs::create_directories(host::HostPath(path), ignored);
+  }
+
+  void Remove(const std::wstring& path) override {
+    std::error_code ignored;
+    fs::remove_all(host::HostPath(path), ignored);
+  }
+
+  std::optional<std::vector<StoreEntry>> List(const std::wstring& folder) override {
+    std::error_code error;
+    const fs::path hostFolder = host::HostPath(folder);
+    if (!fs::is_directory(hostFolder, error)) return std::nullopt;
+    std::vector<StoreEntry> entries;
+    for (fs::directory_iterator it(hostFolder, error), end; !error && it != end;
+         it.increment(error)) {
+      std::error_code ignored;
+      entries.push_back({Widen(it->path().filename().string()), it->is_directory(ignored)});
+    }
+    return entries;
+  }
+
+ private:
+  static bool WriteAll(int fd, const std::string& bytes, std::optional<std::size_t> cutAfter) {
+    std::size_t limit = bytes.size();
+    const bool cut = cutAfter && *cutAfter < limit;
+    if (cut) limit = *cutAfter;
+    for (std::size_t done = 0; done < limit;) {
+      const ssize_t written = ::write(fd, bytes.data() + done, limit - done);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return false;
+      done += static_cast<std::size_t>(written);
+    }
+    return !cut;
+  }
+
+  void RemoveRoot() {
+    std::error_code ignored;
+    if (!root_.empty()) fs::remove_all(root_, ignored);
+    root_.clear();
+  }
+
+  std::string root_;
+};
+
+// Files and folders in a map from their absolute paths, as the disk store would hold
+// them: names keep their case and are compared with it, a path with a trailing
+// separator names only a folder.
+class MemoryStore final : public FileStore {
+ public:
+  bool Clear() override {
+    nodes_.clear();
+    S().root.clear();
+    return true;
+  }
+
+  EntryKind Kind(const std::wstring& path) override {
+    const Node* node = Find(path);
+    if (!node) return EntryKind::Missing;
+    return node->folder ? EntryKind::Folder : EntryKind::File;
+  }
+
+  bool IsReadOnly(const std::wstring& path) override {
+    const Node* node = Find(path);
+    return node && node->readOnly;
+  }
+
+  bool SetReadOnly(const std::wstring& path, bool readOnly) override {
+    Node* node = Find(path);
+    if (!node) return false;
+    node->readOnly = readOnly;
+    return true;
+  }
+
+  std::optional<std::string> Read(const std::wstring& path) override {
+    const Node* node = Find(path);
+    if (!node || node->folder) return std::nullopt;
+    return node->bytes;
+  }
+
+  bool Overwrite(const std::wstring& path, const std::string& bytes) override {
+    Node* node = NewOrFile(path);
+    if (!node) return false;
+    node->bytes = bytes;
+    return true;
+  }
+
+  ReplaceOutcome Replace(const std::wstring& path, const std::string& bytes,
+                         std::optional<std::size_t> cutAfter) override {
+    if (cutAfter && *cutAfter < bytes.size()) return ReplaceOutcome::WriteFailed;
+    Node* node = NewOrFile(path);
+    if (!node) return ReplaceOutcome::MoveFailed;
+    *node = Node{false, false, bytes};  // the new file, never read-only
+    return ReplaceOutcome::Replaced;
+  }
+
+  bool Copy(const std::wstring& from, const std::wstring& to) override {
+    const Node* source = Find(from);
+    if (!source || source->folder) return false;
+    const Node copy = *source;
+    Node* target = NewOrFile(to);
+    if (!target) return false;
+    *target = copy;
+    return true;
+  }
+
+  bool MakeFolder(const std::wstring& path) override {
+    const Path at = PathOf(path);
+    if (nodes_.count(at.key)) return false;
+    const Node* parent = Parent(at.key);
+    if (!parent || !parent->folder) return false;
+    nodes_[at.key] = Node{true, false, {}};
+    return true;
+  }
+
+  void MakeFolders(const std::wstring& path) override {
+    const std::wstring key = PathOf(path).key;
+    // Every level from the drive's root down; a file in the way stops it.
+    for (std::size_t end = 3;;) {
+      const auto level = nodes_.try_emplace(key.substr(0, end), Node{true, false, {}}).first;
+      if (!level->second.folder || end >= key.size()) return;
+      end = std::min(key.find(L'\\', end + 1), key.size());
+    }
+  }
+
+  void Remove(const std::wstring& path) override {
+    const std::wstring key = PathOf(path).key;
+    auto it = nodes_.find(key);
+    if (it == nodes_.end()) return;
+    const bool folder = it->second.folder;
+    nodes_.erase(it);
+    if (!folder) return;
+    const std::wstring prefix = Prefix(key);
+    for (auto child = nodes_.lower_bound(prefix);
+         child != nodes_.end() && child->first.compare(0, prefix.size(), prefix) == 0;)
+      child = nodes_.erase(child);
+  }
+
+  std::optional<std::vector<StoreEntry>> List(const std::wstring& folder) override {
+    const Node* node = Find(folder);
+    if (!node || !node->folder) return std::nullopt;
+    const std::wstring prefix = Prefix(PathOf(folder).key);
+    std::vector<StoreEntry> entries;
+    for (auto it = nodes_.lower_bound(prefix);
+         it != nodes_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+      const std::wstring name = it->first.substr(prefix.size());
+      if (name.find(L'\\') == std::wstring::npos) entries.push_back({name, it->second.folder});
+    }
+    return entries;
+  }
+
+ private:
+  struct Node {
+    bool folder = false;
+    bool readOnly = false;
+    std::string bytes;
+  };
+  struct Path {
+    std::wstring key;  // "C:\" for a drive's root, else without a trailing separator
+    bool folderOnly;
+  };
+
+  static Path PathOf(const std::wstring& path) {
+    std::wstring key = AbsoluteWindowsPath(path);
+    const bool trailing = key.size() > 3 && key.back() == L'\\';
+    if (trailing) key.pop_back();
+    return {key, trailing};
+  }
+
+  static std::wstring Prefix(const std::wstring& key) {
+    return key.back() == L'\\' ? key : key + L'\\';
+  }
+
+  Node* Find(const std::wstring& path) {
+    const Path at = PathOf(path);
+    auto it = nodes_.find(at.key);
+    if (it == nodes_.end() || (at.folderOnly && !it->second.folder)) return nullptr;
+    return &it->second;
+  }
+
+  const Node* Parent(const std::wstring& key) const {
+    if (key.size() <= 3) return nullptr;  // a drive's root has none
+    const std::size_t separator = key.rfind(L'\\');
+    auto it = nodes_.find(key.substr(0, separator == 2 ? 3 : separator));
+    return it == nodes_.end() ? nullptr : &it->second;
+  }
+
+  // The file at the path, made empty when missing; null when the path names a folder
+  // or its folder is missing.
+  Node* NewOrFile(const std::wstring& path) {
+    const Path at = PathOf(path);
+    if (at.folderOnly) return nullptr;
+    auto it = nodes_.find(at.key);
+    if (it != nodes_.end()) return it->second.folder ? nullptr : &it->second;
+    const Node* parent = Parent(at.key);
+    if (!parent || !parent->folder) return nullptr;
+    return &nodes_[at.key];
+  }
+
+  std::map<std::wstring, Node> nodes_;
+};
+
+bool& InMemory() {
+  static bool inMemory = false;
+  return inMemory;
+}
+
+}  // namespace
+
+FileStore& Files() {
+  static DiskStore disk;
+  static MemoryStore memory;
+  return InMemory() ? static_cast<FileStore&>(memory) : disk;
+}
+
+}  // namespace host::detail
+
+namespace host {
+void UseFilesInMemory(bool inMemory) { detail::InMemory() = inMemory; }
+}  // namespace host
