@@ -1,6 +1,7 @@
 // State, paths and the controls of the stand-in.
 #include <cwctype>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/host/file_store.h"
 #include "platform/host/state.h"
@@ -62,7 +63,24 @@ std::wstring Widen(const std::string& text) {
   return out;
 }
 
+namespace {
+// Absolute already, with an upper-case drive and nothing to drop: every call of the
+// stand-in's files asks, most with such a path.
+bool IsNormalPath(const std::wstring& p) {
+  if (p.size() < 3 || p[0] < L'A' || p[0] > L'Z' || p[1] != L':' || p[2] != L'\\') return false;
+  for (std::size_t start = 3, i = 3; i <= p.size(); ++i) {
+    if (i < p.size() && p[i] == L'/') return false;
+    if (i < p.size() && p[i] != L'\\') continue;
+    const std::wstring_view piece(p.data() + start, i - start);
+    if ((piece.empty() && i < p.size()) || piece == L"." || piece == L"..") return false;
+    start = i + 1;
+  }
+  return true;
+}
+}  // namespace
+
 std::wstring AbsoluteWindowsPath(const std::wstring& path) {
+  if (IsNormalPath(path)) return path;
   std::wstring p = path;
   for (auto& c : p)
     if (c == L'/') c = L'\\';
@@ -105,6 +123,7 @@ using namespace detail;
 
 void Reset() {
   S() = State{};
+  ForgetIniParse();
   if (!Files().Clear()) throw std::runtime_error("cannot make a scratch root");
   MakeFolders(S().currentFolder);
   MakeFolders(S().documents);
@@ -129,7 +148,9 @@ void WriteFile(const std::wstring& windowsPath, const std::string& bytes) {
 }
 
 std::optional<std::string> ReadFile(const std::wstring& windowsPath) {
-  return Files().Read(windowsPath);
+  std::string bytes;
+  if (!Files().Read(windowsPath, bytes)) return std::nullopt;
+  return bytes;
 }
 
 void MakeFolders(const std::wstring& windowsPath) { Files().MakeFolders(windowsPath); }

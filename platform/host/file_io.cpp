@@ -101,9 +101,7 @@ void CloseListing(ListingHandle handle) { delete static_cast<Listing*>(handle); 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
   bytes.clear();
   if (Files().Kind(path) != EntryKind::File) return Fail(kErrorFileNotFound);
-  auto read = Files().Read(path);
-  if (!read) return Fail(kErrorAccessDenied);
-  bytes = std::move(*read);
+  if (!Files().Read(path, bytes)) return Fail(kErrorAccessDenied);
   return true;
 }
 

@@ -58,17 +58,16 @@ class DiskStore final : public FileStore {
     return !error;
   }
 
-  std::optional<std::string> Read(const std::wstring& path) override {
+  bool Read(const std::wstring& path, std::string& bytes) override {
     const std::string file = host::HostPath(path);
     std::error_code error;
-    if (!fs::is_regular_file(file, error)) return std::nullopt;
+    if (!fs::is_regular_file(file, error)) return false;
     std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    if (!in) return false;
+    bytes.resize(static_cast<std::size_t>(in.tellg()));
     in.seekg(0);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!in) return std::nullopt;
-    return bytes;
+    return static_cast<bool>(in);
   }
 
   // In place, then cut to the new length: truncating to nothing first makes ext4 flush
@@ -174,6 +173,9 @@ class MemoryStore final : public FileStore {
  public:
   bool Clear() override {
     nodes_.clear();
+    lastAsked_.clear();
+    lastFolder_.clear();
+    lastPath_ = {L"", false};
     S().root.clear();
     return true;
   }
@@ -196,10 +198,11 @@ class MemoryStore final : public FileStore {
     return true;
   }
 
-  std::optional<std::string> Read(const std::wstring& path) override {
+  bool Read(const std::wstring& path, std::string& bytes) override {
     const Node* node = Find(path);
-    if (!node || node->folder) return std::nullopt;
-    return node->bytes;
+    if (!node || node->folder) return false;
+    bytes = node->bytes;
+    return true;
   }
 
   bool Overwrite(const std::wstring& path, const std::string& bytes) override {
@@ -229,7 +232,7 @@ class MemoryStore final : public FileStore {
   }
 
   bool MakeFolder(const std::wstring& path) override {
-    const Path at = PathOf(path);
+    const Path& at = PathOf(path);
     if (nodes_.count(at.key)) return false;
     const Node* parent = Parent(at.key);
     if (!parent || !parent->folder) return false;
@@ -284,11 +287,16 @@ class MemoryStore final : public FileStore {
     bool folderOnly;
   };
 
-  static Path PathOf(const std::wstring& path) {
+  // One call of the platform asks about the same path several times.
+  const Path& PathOf(const std::wstring& path) {
+    if (path == lastAsked_ && S().currentFolder == lastFolder_) return lastPath_;
     std::wstring key = AbsoluteWindowsPath(path);
     const bool trailing = key.size() > 3 && key.back() == L'\\';
     if (trailing) key.pop_back();
-    return {key, trailing};
+    lastAsked_ = path;
+    lastFolder_ = S().currentFolder;
+    lastPath_ = {std::move(key), trailing};
+    return lastPath_;
   }
 
   static std::wstring Prefix(const std::wstring& key) {
@@ -296,7 +304,7 @@ class MemoryStore final : public FileStore {
   }
 
   Node* Find(const std::wstring& path) {
-    const Path at = PathOf(path);
+    const Path& at = PathOf(path);
     auto it = nodes_.find(at.key);
     if (it == nodes_.end() || (at.folderOnly && !it->second.folder)) return nullptr;
     return &it->second;
@@ -312,7 +320,7 @@ class MemoryStore final : public FileStore {
   // The file at the path, made empty when missing; null when the path names a folder
   // or its folder is missing.
   Node* NewOrFile(const std::wstring& path) {
-    const Path at = PathOf(path);
+    const Path& at = PathOf(path);
     if (at.folderOnly) return nullptr;
     auto it = nodes_.find(at.key);
     if (it != nodes_.end()) return it->second.folder ? nullptr : &it->second;
@@ -322,6 +330,8 @@ class MemoryStore final : public FileStore {
   }
 
   std::map<std::wstring, Node> nodes_;
+  std::wstring lastAsked_, lastFolder_;
+  Path lastPath_{L"", false};
 };
 
 bool& InMemory() {

@@ -29,8 +29,8 @@ class FileStore {
   // Files and folders; false for a missing path.
   virtual bool IsReadOnly(const std::wstring& path) = 0;
   virtual bool SetReadOnly(const std::wstring& path, bool readOnly) = 0;
-  // A file's bytes; nothing for a folder or a missing path.
-  virtual std::optional<std::string> Read(const std::wstring& path) = 0;
+  // A file's bytes into the caller's string; false for a folder or a missing path.
+  virtual bool Read(const std::wstring& path, std::string& bytes) = 0;
   // Writes the file where it is (a new one when missing; its folder must exist).
   virtual bool Overwrite(const std::wstring& path, const std::string& bytes) = 0;
   // A new file beside the target, moved over it in one step; on failure the target is

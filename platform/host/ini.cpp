@@ -1,11 +1,14 @@
-// The stand-in's INI engine, on the files of its store. It keeps no cache:
-// every call reads and parses the whole file, and a write that changes a value writes
-// the whole file back, the way the platform does it (tests/platform holds it to that):
+// The stand-in's INI engine, on the files of its store. It keeps nothing but the parse
+// of the last bytes read: every call reads the whole file, and a write that changes a
+// value writes the whole file back, the way the platform does it (tests/platform holds
+// it to that):
 // the rewritten file has CR LF line ends, no blank lines and no blanks around lines,
 // names and values; lines it does not understand keep the rest of their text.
 #include "platform/ini.h"
 
 #include <algorithm>
+#include <array>
+#include <cwchar>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -78,8 +81,7 @@ void AppendUtf16(std::wstring& out, std::uint32_t codePoint) {
 }
 
 // Each broken sequence becomes one U+FFFD, as far as it went right.
-std::wstring FromUtf8(const std::string& bytes, std::size_t from) {
-  std::wstring out;
+void FromUtf8(const std::string& bytes, std::size_t from, std::wstring& out) {
   std::size_t i = from;
   auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
   while (i < bytes.size()) {
@@ -118,7 +120,6 @@ std::wstring FromUtf8(const std::string& bytes, std::size_t from) {
     else
       out += L'\xFFFD';
   }
-  return out;
 }
 
 // Wide strings hold UTF-16 code units here, as on Windows.
@@ -135,29 +136,34 @@ void AppendUtf8(std::string& out, std::wstring_view text) {
   }
 }
 
-// A byte-order mark decides the encoding; without one the file is ANSI.
-std::wstring Decode(const std::string& bytes, Encoding& encoding) {
+// A byte-order mark decides the encoding; without one the file is ANSI. The text goes
+// into the caller's string, whose room is kept.
+Encoding Decode(const std::string& bytes, std::wstring& text) {
   auto starts = [&](const char* mark, std::size_t size) {
     return bytes.size() >= size && bytes.compare(0, size, mark, size) == 0;
   };
-  std::wstring text;
+  text.clear();
   if (starts("\xEF\xBB\xBF", 3)) {
-    encoding = Encoding::Utf8;
-    return FromUtf8(bytes, 3);
+    FromUtf8(bytes, 3, text);
+    return Encoding::Utf8;
   }
   if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2)) {
-    encoding = bytes[0] == '\xFF' ? Encoding::Utf16Le : Encoding::Utf16Be;
+    const Encoding encoding = bytes[0] == '\xFF' ? Encoding::Utf16Le : Encoding::Utf16Be;
     const int high = encoding == Encoding::Utf16Le ? 1 : 0;
     // An odd last byte is no character.
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
       text += static_cast<wchar_t>((static_cast<unsigned char>(bytes[i + high]) << 8) |
                                    static_cast<unsigned char>(bytes[i + 1 - high]));
-    return text;
+    return encoding;
   }
-  encoding = Encoding::Ansi;
-  text.reserve(bytes.size());
-  for (char byte : bytes) text += FromAnsi(static_cast<unsigned char>(byte));
-  return text;
+  static const auto kAnsi = [] {
+    std::array<wchar_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) table[byte] = FromAnsi(static_cast<unsigned char>(byte));
+    return table;
+  }();
+  text.resize(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) text[i] = kAnsi[static_cast<unsigned char>(bytes[i])];
+  return Encoding::Ansi;
 }
 
 const char* Marker(Encoding encoding) {
@@ -171,9 +177,13 @@ const char* Marker(Encoding encoding) {
 
 void AppendEncoded(std::string& out, std::wstring_view text, Encoding encoding) {
   switch (encoding) {
-    case Encoding::Ansi:
-      for (wchar_t c : text) out += ToAnsi(c);
+    case Encoding::Ansi: {
+      const std::size_t at = out.size();
+      out.resize(at + text.size());
+      for (std::size_t i = 0; i < text.size(); ++i)
+        out[at + i] = text[i] < 0x80 ? static_cast<char>(text[i]) : ToAnsi(text[i]);
       break;
+    }
     case Encoding::Utf8:
       AppendUtf8(out, text);
       break;
@@ -193,48 +203,53 @@ bool IsBlank(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r') || c ==
 
 // Names and values end at the first NUL.
 Span UpToNul(const std::wstring& text, std::size_t from, std::size_t to) {
-  std::size_t end = from;
-  while (end < to && text[end] != L'\0') ++end;
-  return Span{from, end - from};
+  const wchar_t* nul = std::wmemchr(text.data() + from, L'\0', to - from);
+  return Span{from, nul ? static_cast<std::size_t>(nul - text.data()) - from : to - from};
 }
 
 std::wstring_view UpToNul(const std::wstring& text) {
   return std::wstring_view(text.data(), std::min(text.find(L'\0'), text.size()));
 }
 
-Profile Parse(std::wstring text, Encoding encoding) {
-  Profile profile;
-  profile.encoding = encoding;
-  profile.text = std::move(text);
+// Parses the profile's text in place; the sections it had lend their room to the new ones.
+void Parse(Profile& profile) {
   const std::wstring& t = profile.text;
+  std::size_t used = 1;
+  profile.sections.front().name = Span{};
+  profile.sections.front().keys.clear();
   Section* section = &profile.sections.front();
+  auto open = [&](Span name) {
+    if (used == profile.sections.size()) profile.sections.emplace_back();
+    section = &profile.sections[used++];
+    section->name = name;
+    section->keys.clear();
+  };
   std::size_t next = 0;
   const std::size_t end = t.size();
+  // The scans go through the library: a parse runs at every call, in every test.
   while (next < end) {
     std::size_t start = next;
-    while (next < end && t[next] != L'\n' && t[next] != L'\r') ++next;
-    while (next < end && (t[next] == L'\n' || t[next] == L'\r')) ++next;
-    std::size_t stop = next;
+    std::size_t stop = std::min(t.find_first_of(L"\r\n", next), end);
+    next = std::min(t.find_first_not_of(L"\r\n", stop), end);
     while (start < stop && IsBlank(t[start])) ++start;
     while (stop > start && IsBlank(t[stop - 1])) --stop;
     if (start == stop) continue;
 
     if (t[start] == L'[') {
-      std::size_t close = stop;
-      while (close > start && t[close - 1] != L']') --close;
+      const std::size_t bracket = std::wstring_view(t.data() + start, stop - start).rfind(L']');
+      const std::size_t close = bracket != std::wstring_view::npos ? start + bracket + 1 : start;
       if (close > start) {
         std::size_t nameStart = start + 1;
         std::size_t nameEnd = close - 1;  // the last ']' of the line
         while (nameStart < nameEnd && IsBlank(t[nameStart])) ++nameStart;
         while (nameEnd > nameStart && IsBlank(t[nameEnd - 1])) --nameEnd;
-        profile.sections.push_back(Section{UpToNul(t, nameStart, nameEnd), {}});
-        section = &profile.sections.back();
+        open(UpToNul(t, nameStart, nameEnd));
         continue;
       }
     }
 
-    std::size_t equals = start;
-    while (equals < stop && t[equals] != L'=') ++equals;
+    const wchar_t* sign = std::wmemchr(t.data() + start, L'=', stop - start);
+    const std::size_t equals = sign ? static_cast<std::size_t>(sign - t.data()) : stop;
     Key key;
     std::size_t nameEnd = stop;
     if (equals < stop) {
@@ -250,7 +265,7 @@ Profile Parse(std::wstring text, Encoding encoding) {
     if (nameEnd > start || section->keys.empty() || section->keys.back().name.length != 0)
       section->keys.push_back(key);
   }
-  return profile;
+  profile.sections.resize(used);
 }
 
 std::string Save(const Profile& profile) {
@@ -315,27 +330,55 @@ Key* Find(Profile& profile, const std::wstring& sectionName, const std::wstring&
   return &profile.sections.back().keys.back();
 }
 
+// The parse of the bytes last read. A parse depends on the bytes alone, so a call on
+// bytes that have not changed takes it instead of parsing them again.
+struct LastParse {
+  bool valid = false;
+  std::string bytes, read;  // the next read goes into `read`, so neither is made anew
+  Profile profile;
+};
+
+LastParse& Last() {
+  static LastParse last;
+  return last;
+}
+
 // A missing file in an existing folder reads as empty; a missing folder, or a path that
-// cannot be opened as a file, does not open at all.
-std::optional<Profile> Open(const std::wstring& path) {
+// cannot be opened as a file, does not open at all. The profile lasts until the next
+// call; a caller that changes it calls Changed.
+Profile* Open(const std::wstring& path) {
+  LastParse& last = Last();
   switch (Files().Kind(path)) {
     case EntryKind::Folder:
-      return std::nullopt;
+      return nullptr;
     case EntryKind::Missing: {
       const std::wstring full = host::detail::AbsoluteWindowsPath(path);
       if (Files().Kind(full.substr(0, full.rfind(L'\\') + 1)) != EntryKind::Folder)
-        return std::nullopt;
-      return Profile{};
+        return nullptr;
+      last.valid = false;
+      last.profile = Profile{};
+      return &last.profile;
     }
     case EntryKind::File:
       break;
   }
-  const auto bytes = Files().Read(path);
-  if (!bytes) return std::nullopt;
-  Encoding encoding;
-  std::wstring text = Decode(*bytes, encoding);
-  return Parse(std::move(text), encoding);
+  if (!Files().Read(path, last.read)) return nullptr;
+  if (last.valid && last.bytes == last.read) return &last.profile;
+  last.profile.encoding = Decode(last.read, last.profile.text);
+  Parse(last.profile);
+  last.bytes.swap(last.read);
+  last.valid = true;
+  return &last.profile;
 }
+
+// The profile no longer is the parse of the bytes it came from.
+void Changed() { Last().valid = false; }
+
+}  // namespace
+
+void host::detail::ForgetIniParse() { Last() = LastParse{}; }
+
+namespace {
 
 // A quoted value loses its quotes; when the value is cut, its closing quote is not
 // there to drop, and the last character kept goes instead.
@@ -418,6 +461,7 @@ int IniWriteString(const std::wstring& section, const std::wstring& key,
   Key* target = Find(*profile, section, key, true);
   const std::wstring_view text = DropLeadingBlanks(UpToNul(value));
   if (target->hasValue && profile->View(target->value) == text) return 1;  // file untouched
+  Changed();
   target->hasValue = true;
   target->value = profile->Add(text);
   return Files().Overwrite(path, Save(*profile)) ? 1 : 0;

@@ -145,6 +145,8 @@ struct State {
 
 // Counts one platform write; false when it is the one that must fail.
 bool WriteGoesThrough();
+// The INI engine lets go of the parse it keeps.
+void ForgetIniParse();
 
 // Null when the handle names no live window of the model.
 HostWindow* FindWindow(platform::WindowHandle handle);

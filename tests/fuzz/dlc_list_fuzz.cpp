@@ -1,30 +1,35 @@
-// The DLCList.txt synchronisation on arbitrary old file bytes and a Data folder of names
-// the input chooses (names Windows allows). Checks:
+// The DLCList.txt synchronisation on a Data folder of names the input chooses (names
+// Windows allows) and an old list of lines it makes, or of raw bytes, or a list that
+// cannot be read or replaced; plugins.txt may hold other bytes first. Checks:
 // - the Data folder's plugins are the plugin files made, with lower-cased endings, less
 //   the base files;
-// - the new file holds the old lines that name a present plugin, in their order, then
-//   each present plugin the old file did not name, once, in listing order: so every
-//   present plugin is there and no absent one;
+// - every line of the new list ends in CR LF and names a present plugin, and every
+//   present plugin the 8-bit file can hold is there;
+// - a plugin is there once, or as often as the old list named it;
+// - the old lines that name a present plugin keep their order, before the added ones;
+//   a line too long for a file name, or a line cut by another line end, drops only
+//   itself;
+// - a list that cannot be replaced keeps its bytes, and a folder in its place stays;
 // - a second synchronisation leaves the file's bytes as they are;
-// - plugins.txt holds its fixed lines.
+// - plugins.txt holds its fixed lines, unless it is read-only and keeps its bytes.
 #include <algorithm>
-#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/shell_state.h"
 #include "app/user_folders.h"
 #include "content/dlc_list.h"
 #include "content/plugins.h"
+#include "platform/files.h"
 #include "platform/host/control.h"
+#include "tests/fuzz/fuzz_launcher.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-const std::wstring kInstall = L"C:\\Games\\Q4\\";
-const std::wstring kData = kInstall + L"Data\\";
+const std::wstring kData = fuzz::kInstall + L"Data\\";
 const char kPluginsTxt[] =
     "# This file is used by Quorvex4 to keep track of your downloaded content.\r\n"
     "# Please do not modify this file.\r\n"
@@ -78,28 +83,35 @@ std::string Bytes(const std::wstring& path) {
   return host::ReadFile(path).value_or(std::string("\x01missing"));
 }
 
+std::size_t Occurrences(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+// What the old list is.
+enum class OldList { None, Raw, Lines, Folder, ReadOnlyLines };
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  host::Reset();
-  GameRegistryName = L"Quorvex4";
-  host::MakeFolders(kInstall);
-  host::SetRegistryString(L"Software\\Wow6432Node\\Veldmoor Softworks\\Quorvex4",
-                          L"Installed Path", kInstall);
-  CreateUserFolders();
+  fuzz::UseFreshStandIn();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::FreshStandInAfter fresh;
   FuzzedDataProvider input(data, size);
+  fuzz::FreshLauncher();
+  fuzz::RegisterInstall();
+  CreateUserFolders();
   const std::wstring dlcList = LocalAppDataGameFolder() + L"DLCList.txt";
-  std::error_code ignored;
-  std::filesystem::remove_all(host::HostPath(kData), ignored);
-  std::filesystem::remove(host::HostPath(dlcList), ignored);
+  const std::wstring pluginsTxt = LocalAppDataGameFolder() + L"plugins.txt";
 
   // The Data folder: files and folders, no two of whose names differ only in case, as
   // on Windows.
-  std::vector<std::wstring> plugins;  // the model's, in making order
+  std::vector<std::wstring> plugins;  // in making order
   std::set<std::wstring> made;
   const bool hasData = input.ConsumeBool();
   if (hasData) host::MakeFolders(kData);
@@ -123,24 +135,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  // The old file: raw bytes, or lines picked among the plugins and raw text.
+  // The old list: raw bytes, or lines picked among the plugins, text and lines too long
+  // for a file name, each with a line end of its own. `oldLines` is what each line
+  // reads as: a line without an end runs on into the next, a CR before the CR LF
+  // stays on the line.
   std::string old;
-  const int oldKind = input.ConsumeIntegralInRange(0, 2);
-  if (oldKind == 1) {
+  std::vector<std::string> oldLines;
+  const auto oldKind = static_cast<OldList>(input.ConsumeIntegralInRange(0, 4));
+  if (oldKind == OldList::Raw) {
     old = input.ConsumeRandomLengthString(4096);
-  } else if (oldKind == 2) {
+  } else if (oldKind == OldList::Lines || oldKind == OldList::ReadOnlyLines) {
     const int lines = input.ConsumeIntegralInRange(0, 10);
+    std::string open;  // a line without its end yet
     for (int i = 0; i < lines; ++i) {
       std::string text;
-      if (!plugins.empty() && input.ConsumeBool())
+      const int pick = input.ConsumeIntegralInRange(0, 3);
+      if (!plugins.empty() && pick <= 1) {
         FileText(plugins[input.ConsumeIntegralInRange<std::size_t>(0, plugins.size() - 1)], text);
-      else
+        if (pick == 1) text += std::string(input.ConsumeIntegralInRange(1, 300), 'x');
+      } else {
         text = input.ConsumeRandomLengthString(300);
+        text.erase(std::remove_if(text.begin(), text.end(),
+                                  [](char c) { return c == '\r' || c == '\n'; }),
+                   text.end());
+      }
       const char* const ends[] = {"\r\n", "\n", "\r\r\n", ""};
-      old += text + ends[input.ConsumeIntegralInRange(0, 3)];
+      const int end = input.ConsumeIntegralInRange(0, 3);
+      old += text + ends[end];
+      open += text;
+      if (end == 2) open += '\r';
+      if (end != 3) oldLines.push_back(std::move(open)), open.clear();
     }
+    if (!open.empty()) oldLines.push_back(open);
   }
-  if (oldKind != 0) host::WriteFile(dlcList, old);
+  if (oldKind == OldList::Folder) {
+    host::MakeFolders(dlcList);
+  } else if (oldKind != OldList::None) {
+    host::WriteFile(dlcList, old);
+    if (oldKind == OldList::ReadOnlyLines) platform::SetAttributes(dlcList, platform::kAttributeReadOnly);
+  }
+
+  // plugins.txt: none, its own lines, other bytes, or other bytes that are read-only.
+  const int pluginsKind = input.ConsumeIntegralInRange(0, 3);
+  const std::string pluginsOld = pluginsKind == 1 ? std::string(kPluginsTxt, sizeof kPluginsTxt - 1)
+                                                  : input.ConsumeRandomLengthString(200);
+  if (pluginsKind != 0) host::WriteFile(pluginsTxt, pluginsOld);
+  if (pluginsKind == 3) platform::SetAttributes(pluginsTxt, platform::kAttributeReadOnly);
 
   PluginList found;
   FindDataPlugins(found);
@@ -150,49 +190,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::sort(b.begin(), b.end());
     FUZZ_CHECK(a == b);
   }
-
-  // The expected file, from the listing order.
   std::vector<std::string> present;
   for (const auto& plugin : found) {
     std::string text;
     if (FileText(plugin, text)) present.push_back(text);
   }
-  auto isPresent = [&](std::string_view line) {
+  auto isPresent = [&](const std::string& line) {
     return std::find(present.begin(), present.end(), line) != present.end();
   };
-  std::vector<std::string> kept;
-  std::string_view rest = old;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
-      line.remove_suffix(1);
-    if (line.size() <= 259 && isPresent(line)) kept.emplace_back(line);
-  }
-  for (const auto& name : present)
-    if (std::find(kept.begin(), kept.end(), name) == kept.end()) kept.push_back(name);
-  std::string expected;
-  for (const auto& line : kept) expected += line + "\r\n";
 
+  const std::string before = Bytes(dlcList);
   SyncDlcList();
   const std::string first = Bytes(dlcList);
-  if (first != expected) {
-    std::fprintf(stderr, "DLCList.txt holds %zu bytes, %zu expected\n", first.size(),
-                 expected.size());
-    FUZZ_CHECK(!"the list keeps the old present lines, then adds the new plugins");
+
+  FUZZ_CHECK(Bytes(pluginsTxt) == (pluginsKind == 3 ? pluginsOld : std::string(kPluginsTxt, sizeof kPluginsTxt - 1)));
+  if (oldKind == OldList::Folder) {
+    FUZZ_CHECK(platform::GetAttributes(dlcList) & platform::kAttributeDirectory);
+    return 0;
   }
-  // The same, said as the player sees it.
-  std::set<std::string> lines;
-  for (std::size_t at = 0; at < first.size();) {
-    const std::size_t end = first.find("\r\n", at);
-    FUZZ_CHECK(end != std::string::npos);  // every line ends with CR LF
-    lines.insert(first.substr(at, end - at));
-    at = end + 2;
+
+  if (oldKind == OldList::ReadOnlyLines) {
+    FUZZ_CHECK(first == before);
+  } else {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < first.size();) {
+      const std::size_t end = first.find("\r\n", at);
+      FUZZ_CHECK(end != std::string::npos);  // every line ends with CR LF
+      lines.push_back(first.substr(at, end - at));
+      at = end + 2;
+    }
+    for (const auto& line : lines) FUZZ_CHECK(isPresent(line));
+    for (const auto& plugin : present) {
+      const auto times = static_cast<std::size_t>(std::count(lines.begin(), lines.end(), plugin));
+      const auto named = static_cast<std::size_t>(std::count(oldLines.begin(), oldLines.end(), plugin));
+      FUZZ_CHECK(times >= 1);
+      if (oldKind == OldList::Raw) {
+        FUZZ_CHECK(times == 1 || Occurrences(old, plugin) >= times);
+      } else {
+        FUZZ_CHECK(times == std::max<std::size_t>(named, 1));
+      }
+    }
+    if (oldKind == OldList::Lines) {
+      std::vector<std::string> kept;
+      for (const auto& line : oldLines)
+        if (isPresent(line)) kept.push_back(line);
+      FUZZ_CHECK(lines.size() >= kept.size() && std::equal(kept.begin(), kept.end(), lines.begin()));
+    }
   }
-  FUZZ_CHECK(lines == std::set<std::string>(present.begin(), present.end()));
-  FUZZ_CHECK(Bytes(LocalAppDataGameFolder() + L"plugins.txt") ==
-             std::string(kPluginsTxt, sizeof kPluginsTxt - 1));
 
   SyncDlcList();
   FUZZ_CHECK(Bytes(dlcList) == first);

@@ -1,11 +1,19 @@
 #pragma once
 // What the fuzz targets share: a broken invariant prints what broke and aborts, which
-// libFuzzer reports as a crash and saves the input.
+// libFuzzer reports as a crash and saves the input; the stand-in starts fresh for every
+// input; names and values of INI files, read as the platform reads them.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fuzzer/FuzzedDataProvider.h>
+
+#include "platform/host/control.h"
+#include "platform/ini.h"
 
 namespace fuzz {
 
@@ -13,6 +21,18 @@ namespace fuzz {
   std::fprintf(stderr, "invariant broken at %s:%d: %s\n", file, line, what);
   std::abort();
 }
+
+// Every input starts from the stand-in as a Reset leaves it, with its files in memory.
+// The Reset comes at the end of an input, so that nothing one input leaves (the INI
+// engine's last parse, the files) is still held when the next begins: libFuzzer counts
+// memory held past an input as a possible leak and runs it again to look.
+inline void UseFreshStandIn() {
+  host::UseFilesInMemory(true);
+  host::Reset();
+}
+struct FreshStandInAfter {
+  ~FreshStandInAfter() { host::Reset(); }
+};
 
 // What the INI engine takes a file's bytes for.
 enum class Encoding { Ansi, Utf8, Utf16 };
@@ -23,41 +43,145 @@ inline Encoding EncodingOf(const std::string& bytes) {
   return Encoding::Ansi;
 }
 
+// The text of INI bytes by their byte-order mark: UTF-16 either way round, UTF-8 (a
+// broken sequence one U+FFFD), else code page 1252. For picking the names a file holds.
+inline std::wstring DecodeIni(const std::string& bytes) {
+  std::wstring text;
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (EncodingOf(bytes) == Encoding::Utf16) {
+    const bool little = bytes[0] == '\xFF';
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+      text += static_cast<wchar_t>(little ? at(i) | at(i + 1) << 8 : at(i) << 8 | at(i + 1));
+    return text;
+  }
+  if (EncodingOf(bytes) == Encoding::Utf8) {
+    for (std::size_t i = 3; i < bytes.size();) {
+      const unsigned lead = at(i++);
+      const int more = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
+      if (lead < 0x80 || more == 0 || lead > 0xF4) {
+        text += lead < 0x80 ? static_cast<wchar_t>(lead) : L'\xFFFD';
+        continue;
+      }
+      std::uint32_t code = lead & (0x3F >> more);
+      int k = 0;
+      for (; k < more && i < bytes.size() && (at(i) & 0xC0) == 0x80; ++k) code = code << 6 | (at(i++) & 0x3F);
+      const bool shortest = more == 1 || (more == 2 && code >= 0x800) || (more == 3 && code >= 0x10000);
+      if (k < more || !shortest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+        text += L'\xFFFD';
+      } else if (code >= 0x10000) {
+        text += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+        text += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+      } else {
+        text += static_cast<wchar_t>(code);
+      }
+    }
+    return text;
+  }
+  static constexpr std::array<wchar_t, 32> kHigh = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    text += at(i) >= 0x80 && at(i) < 0xA0 ? kHigh[at(i) - 0x80] : static_cast<wchar_t>(at(i));
+  return text;
+}
+
+inline bool IsBlank(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A; }
+
+inline std::wstring CutAtNul(const std::wstring& text) { return text.substr(0, text.find(L'\0')); }
+
+inline std::wstring Trim(std::wstring text) {
+  std::size_t start = 0, stop = text.size();
+  while (start < stop && IsBlank(text[start])) ++start;
+  while (stop > start && IsBlank(text[stop - 1])) --stop;
+  return text.substr(start, stop - start);
+}
+
+// The name a call means: up to a NUL, without blanks at its ends, ASCII letters folded.
+inline std::wstring Meant(const std::wstring& name) {
+  std::wstring out = Trim(CutAtNul(name));
+  for (auto& c : out)
+    if (c >= L'A' && c <= L'Z') c = c - L'A' + L'a';
+  return out;
+}
+
+// Section and key names that a file's lines seem to hold, as probes of "every other
+// key": a header's text between its brackets, a line's text before its '='. A wrong
+// guess only makes a probe that finds nothing.
+struct IniNames {
+  std::vector<std::wstring> sections{L""};  // the part before any header
+  std::vector<std::wstring> keys;
+};
+
+inline IniNames GuessIniNames(const std::string& bytes, std::size_t most) {
+  IniNames names;
+  const std::wstring text = DecodeIni(bytes);
+  for (std::size_t at = 0; at < text.size() && (names.sections.size() < most || names.keys.size() < most);) {
+    std::size_t end = text.find_first_of(L"\r\n", at);
+    if (end == std::wstring::npos) end = text.size();
+    const std::wstring line = Trim(text.substr(at, end - at));
+    at = end + 1;
+    if (line.empty()) continue;
+    if (line[0] == L'[' && line.find(L']') != std::wstring::npos) {
+      if (names.sections.size() < most) names.sections.push_back(line.substr(1, line.rfind(L']') - 1));
+    } else if (names.keys.size() < most) {
+      names.keys.push_back(line.substr(0, line.find(L'=')));
+    }
+  }
+  return names;
+}
+
+inline std::wstring IniRead(const std::wstring& path, const std::wstring& section,
+                            const std::wstring& key) {
+  static wchar_t buffer[1024];  // made once: the targets read thousands of keys a second
+  const std::uint32_t copied =
+      platform::IniReadString(section, key, L"\x01none", buffer, 1024, path);
+  if (copied >= 1024 || buffer[copied] != L'\0') Broken("a read stays in its buffer", __FILE__, __LINE__);
+  return std::wstring(buffer, copied);
+}
+
+// What every probe reads, by section and key.
+using IniValues = std::map<std::pair<std::wstring, std::wstring>, std::wstring>;
+
+inline IniValues ReadEvery(const std::wstring& path, const IniNames& names) {
+  IniValues values;
+  for (const auto& section : names.sections)
+    for (const auto& key : names.keys) values[{section, key}] = IniRead(path, section, key);
+  return values;
+}
+
 // Files whose first rewrite changes what other keys read, as the platform's own engine
 // does it (tests/platform pins it): a NUL (the rest of its line goes, blanks before it
 // end the line and go at the next read, a line it cuts to nothing becomes a blank
 // line), and an empty section header (left out, so its keys join the section before).
 inline bool FirstRewriteMovesKeys(const std::string& bytes) {
-  std::u16string text;
-  if (EncodingOf(bytes) == Encoding::Utf16) {
-    const bool little = bytes[0] == '\xFF';
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-      const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-      text += static_cast<char16_t>(little ? a | b << 8 : b | a << 8);
-    }
-  } else {  // UTF-8 is ASCII where it matters here
-    const std::size_t from = EncodingOf(bytes) == Encoding::Utf8 ? 3 : 0;
-    for (std::size_t i = from; i < bytes.size(); ++i)
-      text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
-  }
-  if (text.find(u'\0') != std::u16string::npos) return true;
-  auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r') || c == 0x1A; };
+  const std::wstring text = DecodeIni(bytes);
+  if (text.find(L'\0') != std::wstring::npos) return true;
   std::size_t at = 0;
   while (at < text.size()) {
-    std::size_t end = text.find_first_of(u"\r\n", at);
-    if (end == std::u16string::npos) end = text.size();
+    std::size_t end = text.find_first_of(L"\r\n", at);
+    if (end == std::wstring::npos) end = text.size();
     std::size_t start = at;
-    while (start < end && blank(text[start])) ++start;
-    const std::size_t close = text.rfind(u']', end == 0 ? 0 : end - 1);
-    if (start < end && text[start] == u'[' && close != std::u16string::npos && close > start &&
+    while (start < end && IsBlank(text[start])) ++start;
+    const std::size_t close = text.rfind(L']', end == 0 ? 0 : end - 1);
+    if (start < end && text[start] == L'[' && close != std::wstring::npos && close > start &&
         close < end) {
       std::size_t i = start + 1;
-      while (i < close && blank(text[i])) ++i;
+      while (i < close && IsBlank(text[i])) ++i;
       if (i == close) return true;
     }
     at = end + 1;
   }
   return false;
+}
+
+// One rewrite of a file whose first rewrite moves keys, with a value the file does not
+// hold there, so that the checks start from the file as every later write leaves it.
+inline void Settle(const std::wstring& path) {
+  const std::string bytes = host::ReadFile(path).value_or("");
+  if (!FirstRewriteMovesKeys(bytes)) return;
+  const std::wstring value = IniRead(path, L"fuzz", L"rewrite") == L"1" ? L"2" : L"1";
+  platform::IniWriteString(L"fuzz", L"rewrite", value, path);
 }
 
 inline std::string Printable(const std::wstring& text) {

@@ -1,6 +1,7 @@
 // The stand-in's INI engine on arbitrary file bytes, then reads and writes of names and
-// values the input chooses. Checks, for every write whose names and value the file's
-// encoding can hold and whose text makes one line:
+// values the input chooses, the names often those the decoded file holds. Checks, for
+// every write whose names and value the file's encoding can hold and whose text makes
+// one line:
 // - the written key reads back as the value (blanks at its ends and one pair of
 //   surrounding quotes gone, cut at a NUL);
 // - every other key of the file, and every other key written before, keeps its value
@@ -8,9 +9,12 @@
 //   what some keys read, as the platform's engine does);
 // - writing the same value again succeeds, and once more leaves the file's bytes as
 //   they are (the first repeat may still drop blanks that the first write kept);
-// - writing another value, then the first again, twice, comes back to the same bytes.
-// For every read: the file's bytes do not change, and a cut read stays inside its buffer
-// and returns the length it copied.
+// - writing another value, then the first again, twice, comes back to the same bytes;
+// - a number written in decimal or with 0x, with blanks or a sign before it and text
+//   after it, reads back as that number.
+// For every read: the file's bytes do not change; a cut read stays inside its buffer,
+// returns the length it copied and gives the start of the whole value; the integer read
+// gives its default exactly when the value reads as nothing, and depends on nothing else.
 #include <algorithm>
 #include <cwchar>
 #include <string>
@@ -24,8 +28,11 @@ namespace {
 
 const std::wstring kPath = L"C:\\Fuzz\\test.ini";
 
+using fuzz::CutAtNul;
 using fuzz::Encoding;
 using fuzz::EncodingOf;
+using fuzz::Meant;
+using fuzz::Trim;
 
 // Bytes from 0x80 up stand for characters of every kind the engine treats apart: in and
 // out of the ANSI code page, a no-break space (no blank), a lone surrogate.
@@ -47,25 +54,6 @@ bool Holds(Encoding encoding, wchar_t c) {
     case Encoding::Utf16: return true;
   }
   return false;
-}
-
-bool IsBlank(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A; }
-
-std::wstring CutAtNul(const std::wstring& text) { return text.substr(0, text.find(L'\0')); }
-
-std::wstring Trim(std::wstring text) {
-  std::size_t start = 0, stop = text.size();
-  while (start < stop && IsBlank(text[start])) ++start;
-  while (stop > start && IsBlank(text[stop - 1])) --stop;
-  return text.substr(start, stop - start);
-}
-
-// The name a call means: up to a NUL, without blanks at its ends, ASCII letters folded.
-std::wstring Meant(const std::wstring& name) {
-  std::wstring out = Trim(CutAtNul(name));
-  for (auto& c : out)
-    if (c >= L'A' && c <= L'Z') c = c - L'A' + L'a';
-  return out;
 }
 
 // Names and a value that make one line of the file, in characters the file can hold.
@@ -92,63 +80,85 @@ std::wstring ReadBackOf(const std::wstring& value) {
 std::string Bytes() { return host::ReadFile(kPath).value_or(std::string("\x01missing")); }
 
 std::wstring Read(const std::wstring& section, const std::wstring& key) {
-  std::vector<wchar_t> buffer(1024);
-  const std::uint32_t copied = platform::IniReadString(section, key, L"\x01none", buffer.data(),
-                                                       static_cast<std::uint32_t>(buffer.size()), kPath);
-  FUZZ_CHECK(copied < buffer.size() && buffer[copied] == L'\0');
-  return std::wstring(buffer.data(), copied);
+  return fuzz::IniRead(kPath, section, key);
 }
 
-// Section and key names that the file's lines seem to hold, as the probes of "every
-// other key"; a wrong guess only makes a probe that finds nothing.
-void GuessNames(const std::string& bytes, std::vector<std::wstring>& sections,
-                std::vector<std::wstring>& keys) {
-  std::size_t at = 0;
-  while (at < bytes.size() && (sections.size() < 6 || keys.size() < 6)) {
-    std::size_t end = bytes.find_first_of("\r\n", at);
-    if (end == std::string::npos) end = bytes.size();
-    std::wstring line;
-    for (std::size_t i = at; i < end; ++i) line += static_cast<unsigned char>(bytes[i]);
-    at = end + 1;
-    line = Trim(line);
-    if (line.empty()) continue;
-    if (line[0] == L'[' && line.find(L']') != std::wstring::npos) {
-      if (sections.size() < 6) sections.push_back(line.substr(1, line.rfind(L']') - 1));
-    } else if (keys.size() < 6) {
-      keys.push_back(line.substr(0, line.find(L'=')));
-    }
+// A cut read of `chars` characters: the start of the whole value. Only a value whose
+// closing quote has no room may come one character shorter than the room.
+void CheckCutRead(const std::wstring& section, const std::wstring& key, const std::wstring& whole,
+                  std::uint32_t chars) {
+  std::vector<wchar_t> buffer(chars + 1, L'#');
+  const std::uint32_t copied =
+      platform::IniReadString(section, key, L"", buffer.data(), chars, kPath);
+  FUZZ_CHECK(copied < chars && buffer[copied] == L'\0');
+  FUZZ_CHECK(std::wcslen(buffer.data()) == copied);
+  const std::wstring cut(buffer.data(), copied);
+  FUZZ_CHECK(whole.compare(0, cut.size(), cut) == 0);
+  const std::size_t room = std::min<std::size_t>(chars - 1, whole.size());
+  FUZZ_CHECK(cut.size() == room || (chars - 1 == whole.size() && cut.size() + 1 == room));
+}
+
+// The integer read on two defaults: each default only when the value reads as nothing
+// in the integer's own 30 characters, else the same number for both.
+std::uint32_t CheckIntRead(const std::wstring& section, const std::wstring& key) {
+  wchar_t buffer[30];
+  const bool nothing = platform::IniReadString(section, key, L"", buffer, 30, kPath) == 0;
+  const std::uint32_t a = platform::IniReadInt(section, key, 7, kPath);
+  const std::uint32_t b = platform::IniReadInt(section, key, -9, kPath);
+  if (nothing) {
+    FUZZ_CHECK(a == 7 && b == static_cast<std::uint32_t>(-9));
+  } else {
+    FUZZ_CHECK(a == b);
   }
+  return a;
 }
 
 struct Probe {
   std::wstring section, key, value;
 };
 
+// A number as a player or the game may leave it: blanks first, a sign, decimal or 0x
+// digits, then text that is no digit of its base, all of it in quotes or not.
+struct Number {
+  std::wstring text;
+  std::uint32_t value;
+};
+
+Number MakeNumber(FuzzedDataProvider& input) {
+  const auto n = input.ConsumeIntegral<std::uint32_t>();
+  const bool hex = input.ConsumeBool(), negative = input.ConsumeBool(), quoted = input.ConsumeBool();
+  std::wstring text(input.ConsumeIntegralInRange(0, 3), input.ConsumeBool() ? L' ' : L'\t');
+  if (negative) text += L'-';
+  wchar_t digits[16];
+  std::swprintf(digits, 16, hex ? L"0x%x" : L"%u", n);
+  text += digits;
+  text += hex ? L" g;" : L";x12";
+  if (quoted) text = L'"' + text + L'"';
+  return {text, negative ? 0u - n : n};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  host::Reset();
-  host::MakeFolders(L"C:\\Fuzz");
+  fuzz::UseFreshStandIn();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::FreshStandInAfter fresh;
   FuzzedDataProvider input(data, size);
+  host::MakeFolders(L"C:\\Fuzz");
   const std::string file = input.ConsumeRandomLengthString(2048);
   host::WriteFile(kPath, file);
   const Encoding encoding = EncodingOf(file);
   // The checks start from the file as the first rewrite leaves it.
   auto settle = [&] {
-    if (!fuzz::FirstRewriteMovesKeys(Bytes())) return true;
-    // A value other than the one there, so that the file is written.
-    const std::wstring value = Read(L"fuzz", L"rewrite") == L"1" ? L"2" : L"1";
-    FUZZ_CHECK(platform::IniWriteString(L"fuzz", L"rewrite", value, kPath) == 1);
+    fuzz::Settle(kPath);
     return EncodingOf(Bytes()) == encoding;
   };
   if (!settle()) return 0;
 
-  std::vector<std::wstring> sections{L""}, keys;
-  GuessNames(file, sections, keys);
+  fuzz::IniNames names = fuzz::GuessIniNames(file, 6);
   auto name = [&](std::vector<std::wstring>& pool) {
     if (!pool.empty() && input.ConsumeBool())
       return pool[input.ConsumeIntegralInRange<std::size_t>(0, pool.size() - 1)];
@@ -158,29 +168,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   auto probes = [&] {
     std::vector<Probe> all;
-    for (const auto& s : sections)
-      for (const auto& k : keys) all.push_back({s, k, Read(s, k)});
+    for (const auto& s : names.sections)
+      for (const auto& k : names.keys) all.push_back({s, k, Read(s, k)});
     return all;
   };
 
   for (int step = 0; step < 12 && input.remaining_bytes() > 0; ++step) {
-    const int kind = input.ConsumeIntegralInRange(0, 3);
-    const std::wstring section = name(sections), key = name(keys);
-    if (kind == 0) {  // a full read and a cut one
+    const int kind = input.ConsumeIntegralInRange(0, 4);
+    const std::wstring section = name(names.sections), key = name(names.keys);
+    if (kind == 0) {  // a full read, a cut one and the integer read
       const std::string before = Bytes();
       const std::wstring full = Read(section, key);
-      const auto chars = input.ConsumeIntegralInRange<std::uint32_t>(1, 8);
-      std::vector<wchar_t> buffer(chars);
-      const std::uint32_t copied =
-          platform::IniReadString(section, key, L"", buffer.data(), chars, kPath);
-      FUZZ_CHECK(copied < chars && buffer[copied] == L'\0');
-      FUZZ_CHECK(std::wcslen(buffer.data()) == copied);
       FUZZ_CHECK(full.find(L'\0') == std::wstring::npos);
-      platform::IniReadInt(section, key, 7, kPath);
+      if (full != L"\x01none") {
+        const auto room = static_cast<std::uint32_t>(std::min<std::size_t>(full.size() + 2, 1000));
+        CheckCutRead(section, key, full, input.ConsumeIntegralInRange<std::uint32_t>(1, room));
+      }
+      CheckIntRead(section, key);
       FUZZ_CHECK(Bytes() == before);
       continue;
     }
-    const std::wstring value = Widen(input.ConsumeRandomLengthString(40));
+    const Number number = kind == 4 ? MakeNumber(input) : Number{};
+    const std::wstring value = kind == 4 ? number.text : Widen(input.ConsumeRandomLengthString(40));
     if (!Clean(encoding, section, key, value)) {  // only no crash, and a result
       FUZZ_CHECK(platform::IniWriteString(section, key, value, kPath) == 1);
       if (!settle()) return 0;  // its line ends may have made any line
@@ -200,6 +209,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    fuzz::Printable(Read(section, key)).c_str());
       std::fprintf(stderr, "file: %s\n", fuzz::Printable(Bytes()).c_str());
       FUZZ_CHECK(!"the written key reads back");
+    }
+    if (kind == 4 && CheckIntRead(section, key) != number.value) {
+      std::fprintf(stderr, "wrote \"%s\", reads %u, meant %u\n", fuzz::Printable(value).c_str(),
+                   CheckIntRead(section, key), number.value);
+      FUZZ_CHECK(!"a number reads back");
     }
     for (const Probe& probe : before) {
       if (Meant(probe.section) == Meant(section) && Meant(probe.key) == Meant(key)) continue;

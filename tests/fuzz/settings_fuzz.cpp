@@ -1,27 +1,37 @@
-// The display and advanced records read from arbitrary INI text, written and read back.
-// Checks, with the records compared field by field (the fade floats by the text they
-// write, which holds six significant digits):
+// The display and advanced records read from arbitrary preferences and preset INI text,
+// then one of four ways they reach the preferences INI, as the input chooses: the
+// display write, the advanced write, a preset's four display fields, or a whole preset
+// applied. Checks, with the records compared field by field (the fade floats by the text
+// they write, which holds six significant digits):
 // - a write then a read gives the records read before (but for the two advanced levels
 //   that are written as others): the display write keeps what the advanced read finds,
 //   and the advanced write what the display read finds;
+// - every key of the file outside the two records keeps its value;
 // - a second write leaves the file's bytes as they are;
 // - a preset read changes only its own fields, and those survive a write and a read
-//   back of the current INI.
+//   back of the preferences INI;
+// - a preset applied leaves its file byte for byte, and the preferences then read as
+//   the preset's records read, the player's size and window mode kept; a tier without a
+//   preset, or a preset without its file, changes nothing.
+#include <set>
 #include <string>
+#include <utility>
 
 #include "advanced/advanced_settings.h"
+#include "advanced/level_tables.h"
 #include "display/direct3d.h"
+#include "display/presets.h"
 #include "options/display_settings.h"
-#include "platform/ini.h"
 #include "platform/host/control.h"
+#include "platform/ini.h"
 #include "settings/ini_files.h"
 #include "settings/typed_ini.h"
+#include "tests/fuzz/fuzz_launcher.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-const std::wstring kCurrent = L"C:\\Fuzz\\Prefs.ini";
-const std::wstring kPreset = L"C:\\Fuzz\\Preset.ini";
+const std::wstring kPreset = fuzz::kInstall + L"Medium.ini";
 
 bool Same(const DisplaySettingsRecord& a, const DisplaySettingsRecord& b) {
   return a.width == b.width && a.height == b.height && a.otherWidth == b.otherWidth &&
@@ -90,29 +100,74 @@ void ReadBoth() {
   ReadAdvancedSettings();
 }
 
-std::string Bytes() { return host::ReadFile(kCurrent).value_or(std::string("\x01missing")); }
+// Every key the two records write, by the names a call means.
+std::set<std::pair<std::wstring, std::wstring>> RecordKeys() {
+  std::set<std::pair<std::wstring, std::wstring>> keys;
+  auto add = [&](const wchar_t* section, const wchar_t* key) {
+    keys.insert({fuzz::Meant(section), fuzz::Meant(key)});
+  };
+  for (const wchar_t* key : {L"iAdapter", L"iSize W", L"iSize H", L"sAntiAliasing", L"iMaxAnisotropy",
+                             L"iPresentInterval", L"bFull Screen", L"bBorderless"})
+    add(L"Display", key);
+  add(L"BlurShaderHDR", L"bDoHighDynamicRange");
+  add(L"BlurShader", L"bUseBlurShader");
+  add(L"Launcher", L"uLastAspectRatio");
+  for (const LevelTable& table : AdvancedLevelTables)
+    for (std::size_t i = 0; i < table.keyCount; ++i) add(table.keys[i].section, table.keys[i].key);
+  for (const FieldKey& field : AdvancedFieldKeys) add(field.section, field.key);
+  return keys;
+}
+
+// The keys of the file outside the records, and what they read.
+fuzz::IniValues Outside(const std::wstring& path, const fuzz::IniNames& names) {
+  static const auto recordKeys = RecordKeys();
+  fuzz::IniValues values = fuzz::ReadEvery(path, names);
+  for (auto it = values.begin(); it != values.end();)
+    it = recordKeys.count({fuzz::Meant(it->first.first), fuzz::Meant(it->first.second)})
+             ? values.erase(it)
+             : std::next(it);
+  return values;
+}
+
+void CheckOutside(const char* what, const fuzz::IniValues& before, const std::wstring& path) {
+  for (const auto& [name, value] : before) {
+    const std::wstring now = fuzz::IniRead(path, name.first, name.second);
+    if (now == value) continue;
+    std::fprintf(stderr, "[%s] %s went from \"%s\" to \"%s\"\n", fuzz::Printable(name.first).c_str(),
+                 fuzz::Printable(name.second).c_str(), fuzz::Printable(value).c_str(),
+                 fuzz::Printable(now).c_str());
+    fuzz::Broken(what, __FILE__, __LINE__);
+  }
+}
+
+std::string Bytes(const std::wstring& path) {
+  return host::ReadFile(path).value_or(std::string("\x01missing"));
+}
+
+enum class Way { Display, Advanced, PresetFields, Preset };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  host::Reset();
-  host::MakeFolders(L"C:\\Fuzz");
-  host::SetDirect3D(host::Direct3DRuntime::Works);
-  OpenDirect3D();
+  fuzz::UseFreshStandIn();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::FreshStandInAfter fresh;
   FuzzedDataProvider input(data, size);
-  host::ClearDebugOutput();
+  fuzz::FreshLauncher();
+  fuzz::RegisterInstall();
+  host::SetDirect3D(host::Direct3DRuntime::Works);
+  OpenDirect3D();
+  const std::wstring prefs = PrefsIniPath();
   std::string current = input.ConsumeRandomLengthString(2048);
-  host::WriteFile(kCurrent, current);
+  host::WriteFile(prefs, current);
   // From the file as the first rewrite leaves it (the INI engine's target says why).
-  if (fuzz::FirstRewriteMovesKeys(current)) {
-    platform::IniWriteString(L"fuzz", L"rewrite", L"\x01", kCurrent);
-    current = Bytes();
-  }
-  host::WriteFile(kPreset, input.ConsumeRandomLengthString(1024));
+  fuzz::Settle(prefs);
+  current = Bytes(prefs);
+  const std::string preset = input.ConsumeRandomLengthString(1024);
+  host::WriteFile(kPreset, preset);
   const int desktops[][2] = {{1920, 1080}, {1680, 1050}, {1024, 768}, {800, 600}};
   const auto& desktop = desktops[input.ConsumeIntegralInRange(0, 3)];
   host::SetDesktopSize(desktop[0], desktop[1]);
@@ -123,51 +178,107 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // run of the launcher can leave them.
   const QualityLevel levels[] = {0, 1, 2, 3, 5};
   auto level = [&] { return levels[input.ConsumeIntegralInRange(0, 4)]; };
-  AdvancedSettings = {};
   AdvancedSettings.weaponDebris = level();
   AdvancedSettings.shadowDistance = level();
   AdvancedSettings.distantObjectDetail = level();
-  DisplaySettings = {};
   DisplaySettings.aspect = static_cast<AspectClass>(input.ConsumeIntegralInRange(0, 2));
   DisplaySettings.otherWidth = input.ConsumeIntegral<std::int32_t>();
   DisplaySettings.otherHeight = input.ConsumeIntegral<std::int32_t>();
+  const auto way = static_cast<Way>(input.ConsumeIntegralInRange(0, 3));
 
-  CurrentIniPath = kCurrent;
+  CurrentIniPath = prefs;
   ReadBoth();
   const DisplaySettingsRecord display = DisplaySettings;
   const AdvancedSettingsRecord advanced = AdvancedSettings;
+  const fuzz::IniNames names = fuzz::GuessIniNames(current, 6);
+  const fuzz::IniValues outside = Outside(prefs, names);
 
-  WriteDisplaySettings();
   // An 8-bit file whose first line begins like a byte-order mark once its blanks are
   // gone reads as another encoding after a rewrite (the INI engine's own target says more).
-  if (fuzz::EncodingOf(Bytes()) != fuzz::EncodingOf(current)) return 0;
-  ReadBoth();
-  CheckSame("a display write and a read give the display record", display, DisplaySettings);
-  CheckSame("a display write keeps the advanced record", advanced, AdvancedSettings);
-  std::string written = Bytes();
-  WriteDisplaySettings();
-  FUZZ_CHECK(Bytes() == written);
+  auto sameEncoding = [&] { return fuzz::EncodingOf(Bytes(prefs)) == fuzz::EncodingOf(current); };
+  auto writeTwice = [&](void (*write)()) {
+    const std::string written = Bytes(prefs);
+    write();
+    FUZZ_CHECK(Bytes(prefs) == written);
+  };
 
-  WriteAdvancedSettings();
-  ReadBoth();
-  CheckSame("an advanced write and a read give the advanced record", AsWritten(advanced),
-            AdvancedSettings);
-  CheckSame("an advanced write keeps the display record", display, DisplaySettings);
-  written = Bytes();
-  WriteAdvancedSettings();
-  FUZZ_CHECK(Bytes() == written);
+  switch (way) {
+    case Way::Display:
+      WriteDisplaySettings();
+      if (!sameEncoding()) return 0;
+      ReadBoth();
+      CheckSame("a display write and a read give the display record", display, DisplaySettings);
+      CheckSame("a display write keeps the advanced record", advanced, AdvancedSettings);
+      CheckOutside("a display write keeps the keys outside the records", outside, prefs);
+      writeTwice(WriteDisplaySettings);
+      break;
+    case Way::Advanced:
+      WriteAdvancedSettings();
+      if (!sameEncoding()) return 0;
+      ReadBoth();
+      CheckSame("an advanced write and a read give the advanced record", AsWritten(advanced),
+                AdvancedSettings);
+      CheckSame("an advanced write keeps the display record", display, DisplaySettings);
+      CheckOutside("an advanced write keeps the keys outside the records", outside, prefs);
+      writeTwice(WriteAdvancedSettings);
+      break;
+    case Way::PresetFields: {
+      CurrentIniPath = kPreset;
+      ReadPresetDisplaySettings();
+      DisplaySettingsRecord expected = display;
+      expected.blurShader = DisplaySettings.blurShader;
+      expected.highDynamicRange = DisplaySettings.highDynamicRange;
+      expected.antiAliasing = DisplaySettings.antiAliasing;
+      expected.maxAnisotropy = DisplaySettings.maxAnisotropy;
+      CheckSame("a preset read changes only its fields", expected, DisplaySettings);
+      FUZZ_CHECK(Bytes(kPreset) == preset);
+      CurrentIniPath = prefs;
+      WriteDisplaySettings();
+      if (!sameEncoding()) return 0;
+      ReadDisplaySettings();
+      CheckSame("the preset's fields survive a write and a read", expected, DisplaySettings);
+      CheckOutside("a preset's fields keep the keys outside the records", outside, prefs);
+      break;
+    }
+    case Way::Preset: {
+      const struct {
+        PresetTier tier;
+        const wchar_t* file;
+      } tiers[] = {{1, L"Low.ini"}, {2, L"Medium.ini"}, {3, L"High.ini"}, {5, L"Ultra.ini"},
+                   {50, L"Low.ini"}, {0, nullptr}, {4, nullptr}};
+      const auto& tier = tiers[input.ConsumeIntegralInRange(0, 6)];
+      const std::wstring file = fuzz::kInstall + (tier.file ? tier.file : L"Low.ini");
+      host::RemovePath(kPreset);
+      const bool exists = input.ConsumeIntegralInRange(0, 7) != 0;
+      if (exists) host::WriteFile(file, preset);
+      // What the preset's file reads as, on the records as they are now.
+      CurrentIniPath = file;
+      ReadPresetDisplaySettings();
+      ReadAdvancedSettings();
+      const DisplaySettingsRecord expectedDisplay = DisplaySettings;
+      const AdvancedSettingsRecord expectedAdvanced = AsWritten(AdvancedSettings);
+      DisplaySettings = display;
+      AdvancedSettings = advanced;
+      CurrentIniPath = prefs;
 
-  CurrentIniPath = kPreset;
-  ReadPresetDisplaySettings();
-  DisplaySettingsRecord preset = display;
-  preset.blurShader = DisplaySettings.blurShader;
-  preset.highDynamicRange = DisplaySettings.highDynamicRange;
-  preset.antiAliasing = DisplaySettings.antiAliasing;
-  preset.maxAnisotropy = DisplaySettings.maxAnisotropy;
-  CheckSame("a preset read changes only its fields", preset, DisplaySettings);
-  CurrentIniPath = kCurrent;
-  WriteDisplaySettings();
-  ReadDisplaySettings();
-  CheckSame("the preset's fields survive a write and a read", preset, DisplaySettings);
+      const std::size_t messages = host::ShownMessages().size();
+      ApplyPreset(tier.tier);
+      FUZZ_CHECK(CurrentIniPath == prefs);
+      FUZZ_CHECK(host::ShownMessages().size() == messages + (tier.file ? 1 : 0));
+      if (exists) FUZZ_CHECK(Bytes(file) == preset);
+      if (!tier.file || !exists) {  // no preset, or none to read: nothing changes
+        FUZZ_CHECK(Bytes(prefs) == current);
+        break;
+      }
+      if (!sameEncoding()) return 0;
+      ReadBoth();
+      CheckSame("a preset gives the preferences its display fields", expectedDisplay, DisplaySettings);
+      CheckSame("a preset gives the preferences its advanced record", expectedAdvanced,
+                AdvancedSettings);
+      CheckOutside("a preset keeps the keys outside the records", outside, prefs);
+      break;
+    }
+  }
+  CloseDirect3D();
   return 0;
 }
