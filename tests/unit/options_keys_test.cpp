@@ -1,5 +1,6 @@
 // The Options dialog with the display keys, the adapter's modes, the presets, the
 // detection and the advanced sheet.
+#include <cstdio>
 #include <cstring>
 
 #include "display/presets.h"
@@ -160,8 +161,30 @@ TEST_F(DefaultButton, ADestroyDuringTheDetectionEndsTheDialogAfterIt) {
   EXPECT_EQ(MainWindow, panel);
   EXPECT_EQ(host::Direct3DLibrariesLoaded(), 0);
   EXPECT_EQ(host::Direct3DObjectsLive(), 0);
-  // The preset was still applied, into the preferences INI.
+  // The preset was still applied, into the preferences INI, and said so without an owner:
+  // the dialog that would own its box is gone.
   EXPECT_TRUE(Holds(Prefs(CurrentIniPath), "iMaxAnisotropy=4"));
+  ASSERT_FALSE(host::ShownMessages().empty());
+  EXPECT_EQ(host::ShownMessages().back().caption, TextOf(0, 65));
+  EXPECT_EQ(host::ShownMessages().back().owner, nullptr);
+}
+
+// The detection's preset file is missing: the dialog keeps showing what it showed, and
+// OK writes just that, not the detected size and mode nobody saw.
+TEST_F(DefaultButton, WithoutThePresetFileTheDialogAndOkKeepTheShownValues) {
+  std::remove(host::HostPath(L"C:\\Games\\Q4\\Low.ini").c_str());
+  const std::string before = Prefs(CurrentIniPath);
+  Click(kDefaultButtonId);
+  ASSERT_FALSE(host::ShownMessages().empty());
+  EXPECT_EQ(host::ShownMessages().back().text,
+            L"Unable to find an INI file.  Please reinstall Quorvex 4.");
+  EXPECT_EQ(Prefs(CurrentIniPath), before);
+  EXPECT_TRUE(Checked(kWindowedBoxId));
+  EXPECT_EQ(SelectedText(kResolutionListId), L"1280x720");
+  Click(kOptionsOkId);
+  const std::string written = Prefs(CurrentIniPath);
+  for (const char* line : {"bFull Screen=0", "iSize W=1280", "iSize H=720"})
+    EXPECT_TRUE(Holds(written, line)) << line << " in " << written;
 }
 
 // Each preset button applies its tier: the preferences INI takes that file's value.

@@ -113,14 +113,25 @@ TEST_F(Presets, KeepsThePlayersSizeAndWindowModeAndTakesTheRestFromThePreset) {
   EXPECT_TRUE(DisplaySettings.blurShader);
 }
 
-TEST_F(Presets, TheMessagesBelongToTheOptionsDialogOnceItExists) {
+// Owned by the dialog while it exists, and by nothing once it is gone: Windows shows no
+// box for an owner that is not a window.
+TEST_F(Presets, TheMessagesBelongToTheOptionsDialogWhileItExists) {
   OptionsDialog = platform::CreateModelessDialog(nullptr, 9, nullptr, nullptr);
+  OptionsDialogLive = true;
   ApplyPreset(3);
   ApplyPreset(50);
   std::remove(host::HostPath(std::wstring(kInstall) + L"Ultra.ini").c_str());
   ApplyPreset(5);
   ASSERT_EQ(host::ShownMessages().size(), 3u);
   for (const auto& shown : host::ShownMessages()) EXPECT_EQ(shown.owner, OptionsDialog);
+
+  platform::DestroyWindowNow(OptionsDialog);
+  OptionsDialogLive = false;
+  ApplyPreset(3);
+  ApplyPreset(50);
+  ApplyPreset(5);
+  ASSERT_EQ(host::ShownMessages().size(), 6u);
+  for (std::size_t i = 3; i < 6; ++i) EXPECT_EQ(host::ShownMessages()[i].owner, nullptr);
 }
 
 TEST_F(Presets, AMissingPresetFileChangesNothingAndSaysSo) {
