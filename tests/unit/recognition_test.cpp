@@ -134,8 +134,10 @@ class Detection : public Recognition {
  protected:
   void SetUp() override {
     Recognition::SetUp();
-    // Low.ini missing: nothing is applied, so only the size rule shows.
+    // An empty Low.ini: the preset brings no size or window mode, so only the size rule
+    // shows.
     RegisterInstall();
+    host::WriteFile(L"C:\\Games\\Q4\\Low.ini", "");
     host::SetDisplayDevices({Device(L"Card", 4, L"")});
   }
 };
