@@ -95,15 +95,21 @@ TEST_F(StartupServices, FileWithoutVersionInformationHasSizeZero) {
   EXPECT_EQ(platform::FileVersionInfoSize(testenv::ScratchFolder() + L"\\missing.exe"), 0u);
 }
 
-TEST_F(StartupServices, RegistryKeyInTheExplicit32BitPathAcrossViews) {
-  const std::wstring key = L"Software\\Wow6432Node\\Q4 Platform Test\\Case";
+// Creates the key with the view flag given and sets "Installed Path", terminator and all.
+void WriteInstalledPath(const std::wstring& key, std::uint32_t view, const std::wstring& value) {
   platform::KeyHandle handle = nullptr;
-  ASSERT_EQ(platform::RegistryCreate(key, platform::kKeyAllAccess, &handle), 0);
-  const std::wstring value = L"C:\\Games\\Q4\\";
+  ASSERT_EQ(platform::RegistryCreate(key, platform::kKeyAllAccess | view, &handle), 0);
   EXPECT_EQ(platform::RegistrySetString(handle, L"Installed Path", value.c_str(),
                                         static_cast<std::uint32_t>((value.size() + 1) * 2)),
             0);
   platform::RegistryClose(handle);
+}
+
+TEST_F(StartupServices, RegistryKeyInTheExplicit32BitPathAcrossViews) {
+  const std::wstring key = L"Software\\Wow6432Node\\Q4 Platform Test\\Case";
+  const std::wstring value = L"C:\\Games\\Q4\\";
+  WriteInstalledPath(key, 0, value);
+  platform::KeyHandle handle = nullptr;
 
   for (std::uint32_t access : {platform::kKeyQueryValue,
                                platform::kKeyQueryValue | platform::kKeyView64}) {
@@ -147,13 +153,8 @@ TEST_F(StartupServices, EveryViewAWriterUsesLandsWhereThePlainOpenLooks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    WriteInstalledPath(c.written, c.view, L"C:\\Games\\Q4\\");
     platform::KeyHandle handle = nullptr;
-    ASSERT_EQ(platform::RegistryCreate(c.written, platform::kKeyAllAccess | c.view, &handle), 0);
-    const std::wstring value = L"C:\\Games\\Q4\\";
-    EXPECT_EQ(platform::RegistrySetString(handle, L"Installed Path", value.c_str(),
-                                          static_cast<std::uint32_t>((value.size() + 1) * 2)),
-              0);
-    platform::RegistryClose(handle);
     for (std::uint32_t access : {platform::kKeyQueryValue,
                                  platform::kKeyQueryValue | platform::kKeyView64}) {
       ASSERT_EQ(platform::RegistryOpen(wow, access, &handle), 0) << access;
