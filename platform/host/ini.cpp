@@ -419,6 +419,12 @@ std::uint32_t ParseUnsigned(const wchar_t* text) {
   return negative ? 0u - total : total;
 }
 
+// A name without a folder is looked for in the Windows folder, not the current one.
+std::wstring ProfilePath(const std::wstring& path) {
+  if (path.find_first_of(L"\\/") != std::wstring::npos) return path;
+  return L"C:\\Windows\\" + path;
+}
+
 }  // namespace
 
 namespace platform {
@@ -431,7 +437,7 @@ std::uint32_t IniReadString(const std::wstring& section, const std::wstring& key
   std::wstring_view fallback = UpToNul(defaultValue);
   while (fallback.size() > 1 && fallback.back() == L' ') fallback.remove_suffix(1);
 
-  auto profile = Open(path);
+  auto profile = Open(ProfilePath(path));
   if (!profile) {  // the default as it is, quotes and all
     const std::size_t copied = fallback.copy(buffer, bufferChars - 1);
     buffer[copied] = L'\0';
@@ -454,9 +460,10 @@ int IniWriteString(const std::wstring& section, const std::wstring& key,
                    const std::wstring& value, const std::wstring& path) {
   if (!host::detail::WriteGoesThrough()) return 0;
   // Windows will not open a read-only file for writing (a root-run stand-in could).
-  const std::uint32_t attributes = GetAttributes(path);
+  const std::wstring resolved = ProfilePath(path);
+  const std::uint32_t attributes = GetAttributes(resolved);
   if (attributes != kInvalidAttributes && (attributes & kAttributeReadOnly)) return 0;
-  auto profile = Open(path);
+  auto profile = Open(resolved);
   if (!profile) return 0;
   Key* target = Find(*profile, section, key, true);
   const std::wstring_view text = DropLeadingBlanks(UpToNul(value));
@@ -464,7 +471,7 @@ int IniWriteString(const std::wstring& section, const std::wstring& key,
   Changed();
   target->hasValue = true;
   target->value = profile->Add(text);
-  return Files().Overwrite(path, Save(*profile)) ? 1 : 0;
+  return Files().Overwrite(resolved, Save(*profile)) ? 1 : 0;
 }
 
 }  // namespace platform

@@ -36,7 +36,14 @@ std::uint64_t ExpectedLauncherVersion() {
          (std::uint64_t{LAUNCHER_VERSION_PATCH} << 16) | std::uint64_t{LAUNCHER_VERSION_TWEAK};
 }
 
-void PutFile(const std::wstring& path, const std::string& bytes) { host::WriteFile(path, bytes); }
+bool PutFile(const std::wstring& path, const std::string& bytes) {
+  host::WriteFile(path, bytes);
+  return host::ReadFile(path).has_value();
+}
+
+void RemoveFile(const std::wstring& path) { host::RemovePath(path); }
+
+std::wstring WindowsFolder() { return L"C:\\Windows"; }
 
 std::optional<std::string> FileBytes(const std::wstring& path) { return host::ReadFile(path); }
 
