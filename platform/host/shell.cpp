@@ -1,7 +1,10 @@
 // Started programs are recorded, not run. A plain start succeeds when the file exists
-// (documents with a scheme such as https: always do); the extended start follows the
-// scripted elevation outcome for "runas".
+// (web addresses always do); the extended start follows the scripted elevation outcome
+// for "runas".
 #include "platform/shell.h"
+
+#include <cwchar>
+#include <cwctype>
 
 #include "platform/host/file_store.h"
 #include "platform/host/state.h"
@@ -18,7 +21,18 @@ void Record(bool extended, platform::WindowHandle owner, const wchar_t* verb,
        S().mutexOpen});
 }
 
-bool IsAddress(const std::wstring& file) { return file.find(L"://") != std::wstring::npos; }
+// Web addresses: every machine has a handler for them. A path that holds "://" further
+// on, or a scheme nothing handles, is no address.
+bool IsAddress(const std::wstring& file) {
+  for (const wchar_t* scheme : {L"http://", L"https://"}) {
+    const std::size_t length = std::wcslen(scheme);
+    if (file.size() < length) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < length && same; ++i) same = std::towlower(file[i]) == static_cast<std::wint_t>(scheme[i]);
+    if (same) return true;
+  }
+  return false;
+}
 }  // namespace
 
 namespace platform {
