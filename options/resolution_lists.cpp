@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "display/direct3d.h"
 #include "locale/choices.h"
@@ -111,17 +112,20 @@ void AddDisplayModeEntries(platform::WindowHandle list, DisplayModeRecord record
   int count = 0;
   while (count < kDisplayModeRecords && records[count].width > 0) ++count;
   SortByWidth(records, count);
-  std::int32_t previousWidth = 0, previousHeight = 0;
+  // Sizes already listed. The adapter need not list a size's refresh rates next to each
+  // other, so a size can come back after another of its width.
+  std::vector<std::pair<std::int32_t, std::int32_t>> listed;
   for (int i = 0; i < count; ++i) {
     const DisplayModeRecord& r = records[i];
-    if (r.width < 800 || r.height < 600 || (r.width == previousWidth && r.height == previousHeight) ||
-        static_cast<std::int64_t>(r.width) >= 2 * static_cast<std::int64_t>(r.height))
+    const std::pair<std::int32_t, std::int32_t> size{r.width, r.height};
+    if (r.width < 800 || r.height < 600 ||
+        static_cast<std::int64_t>(r.width) >= 2 * static_cast<std::int64_t>(r.height) ||
+        std::find(listed.begin(), listed.end(), size) != listed.end())
       continue;
     std::wstring text = SizeText(static_cast<std::uint32_t>(r.width), static_cast<std::uint32_t>(r.height));
     if (r.width != r.modeWidth || r.height != r.modeHeight) text += LoadLocalString(TEXT_LETTERBOX);
     platform::ListAdd(list, text);
-    previousWidth = r.width;
-    previousHeight = r.height;
+    listed.push_back(size);
   }
 }
 

@@ -1,6 +1,8 @@
 // Display devices as the test lists them.
 #include "platform/display_devices.h"
 
+#include <algorithm>
+
 #include "platform/host/state.h"
 
 namespace platform {
@@ -11,6 +13,9 @@ bool EnumDisplayDevice(std::uint32_t index, DisplayDevice& device) {
   ++S().displayDeviceQueries;
   if (index >= S().displayDevices.size()) return false;
   device = S().displayDevices[index];
+  // As the system's record holds them: 128 characters, up to a NUL.
+  for (std::wstring* text : {&device.deviceString, &device.deviceId})
+    text->resize(std::min({text->find(L'\0'), text->size(), std::size_t{128}}));
   return true;
 }
 

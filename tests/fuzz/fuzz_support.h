@@ -43,6 +43,20 @@ inline Encoding EncodingOf(const std::string& bytes) {
   return Encoding::Ansi;
 }
 
+// 8-bit text in the ANSI code page of the game's files, 1252.
+inline std::wstring FromCodePage1252(const std::string& bytes) {
+  static constexpr std::array<wchar_t, 32> kHigh = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  std::wstring text;
+  for (char b : bytes) {
+    const auto byte = static_cast<unsigned char>(b);
+    text += byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : static_cast<wchar_t>(byte);
+  }
+  return text;
+}
+
 // The text of INI bytes by their byte-order mark: UTF-16 either way round, UTF-8 (a
 // broken sequence one U+FFFD), else code page 1252. For picking the names a file holds.
 inline std::wstring DecodeIni(const std::string& bytes) {
@@ -77,13 +91,7 @@ inline std::wstring DecodeIni(const std::string& bytes) {
     }
     return text;
   }
-  static constexpr std::array<wchar_t, 32> kHigh = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    text += at(i) >= 0x80 && at(i) < 0xA0 ? kHigh[at(i) - 0x80] : static_cast<wchar_t>(at(i));
-  return text;
+  return FromCodePage1252(bytes);
 }
 
 inline bool IsBlank(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A; }

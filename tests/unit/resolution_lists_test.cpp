@@ -224,6 +224,10 @@ TEST_F(ResolutionLists, FullScreenEntriesAreSortedFilteredAndMarked) {
       {"a repeat right after the same size",
        {{1280, 720, 1280, 720, 1}, {1280, 720, 1280, 720, 1}, {1920, 1080, 1920, 1080, 1}},
        {L"1280x720", L"1920x1080"}},
+      // An adapter need not list a size's refresh rates next to each other.
+      {"a size again after another of its width",
+       {{1920, 1080, 1920, 1080, 1}, {1920, 1085, 1920, 1085, 1}, {1920, 1080, 1920, 1080, 1}},
+       {L"1920x1080", L"1920x1085"}},
       {"the same size offered plain and letterboxed: the first one stays",
        {{1920, 1080, 1920, 1080, 1}, {1920, 1080, 1920, 1200, 1}},
        {L"1920x1080"}},
