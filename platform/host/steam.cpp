@@ -22,8 +22,9 @@ SteamAppsHandle SteamApps() {
   return &appsMarker;
 }
 
+// The client hands out a C string: the name ends at its first NUL.
 std::string SteamCurrentGameLanguage(SteamAppsHandle apps) {
-  return apps == &appsMarker ? S().steamLanguage : "";
+  return apps == &appsMarker ? S().steamLanguage.substr(0, S().steamLanguage.find('\0')) : "";
 }
 
 void SteamShutdown() {
