@@ -82,15 +82,9 @@ std::wstring Language(const std::wstring& path) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::UseFreshStandIn();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fuzz::FreshStandInAfter fresh;
+  const fuzz::FreshInput fresh;
   FuzzedDataProvider input(data, size);
-  fuzz::FreshLauncher();
   fuzz::RegisterInstall();
   const bool folders = input.ConsumeIntegralInRange(0, 7) != 0;
   if (folders) CreateUserFolders();

@@ -98,15 +98,9 @@ std::wstring DigitsOf(const std::wstring& id) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::UseFreshStandIn();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fuzz::FreshStandInAfter fresh;
+  const fuzz::FreshInput fresh;
   FuzzedDataProvider input(data, size);
-  fuzz::FreshLauncher();
   std::vector<platform::DisplayDevice> devices(input.ConsumeIntegralInRange(0, 4));
   for (auto& device : devices) {
     device.deviceString = MakeName(input);

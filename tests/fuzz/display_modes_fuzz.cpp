@@ -58,16 +58,10 @@ bool ParseEntry(const std::wstring& text, Entry& entry) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::UseFreshStandIn();
-  host::SetStringResource(10000 + 26, kLetterbox);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fuzz::FreshStandInAfter fresh;
+  const fuzz::FreshInput fresh;
   FuzzedDataProvider input(data, size);
-  fuzz::FreshLauncher();
+  host::SetStringResource(10000 + 26, kLetterbox);  // the resources outlive a Reset
 
   auto size16 = [&] { return input.ConsumeIntegralInRange<std::uint32_t>(1, 8192); };
   auto pick = [&](std::uint32_t& width, std::uint32_t& height) {

@@ -95,15 +95,9 @@ enum class OldList { None, Raw, Lines, Folder, ReadOnlyLines };
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::UseFreshStandIn();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fuzz::FreshStandInAfter fresh;
+  const fuzz::FreshInput fresh;
   FuzzedDataProvider input(data, size);
-  fuzz::FreshLauncher();
   fuzz::RegisterInstall();
   CreateUserFolders();
   const std::wstring dlcList = LocalAppDataGameFolder() + L"DLCList.txt";

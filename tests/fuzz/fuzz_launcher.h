@@ -13,6 +13,7 @@
 #include "options/options_controls.h"
 #include "platform/host/control.h"
 #include "settings/current_ini.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace fuzz {
 
@@ -42,6 +43,11 @@ inline void FreshLauncher() {
   AdvancedSheetControls = {};
   FadeSliderBounds = {};
 }
+
+// The launcher's state fresh for an input, and the stand-in fresh after it.
+struct FreshInput : FreshStandInAfter {
+  FreshInput() { FreshLauncher(); }
+};
 
 // An install registered at kInstall, whose folder exists.
 inline void RegisterInstall() {

@@ -214,5 +214,12 @@ inline std::string Printable(const std::string& bytes) {
 
 }  // namespace fuzz
 
+// Every target's first step: the stand-in's files in memory, and the stand-in fresh.
+// (Each target is one source file, so this is defined once in each program.)
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::UseFreshStandIn();
+  return 0;
+}
+
 #define FUZZ_CHECK(condition) \
   ((condition) ? (void)0 : ::fuzz::Broken(#condition, __FILE__, __LINE__))

@@ -61,15 +61,9 @@ void CheckPath(const char* what, const std::wstring& path, const std::wstring& f
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::UseFreshStandIn();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fuzz::FreshStandInAfter fresh;
+  const fuzz::FreshInput fresh;
   FuzzedDataProvider input(data, size);
-  fuzz::FreshLauncher();
   host::SetExecutablePath(L"C:\\Launcher\\" + LauncherFileName);
   std::wstring value;
   if (input.ConsumeBool()) value = kStarts[input.ConsumeIntegralInRange(0, 7)];

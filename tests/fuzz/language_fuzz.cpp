@@ -52,15 +52,9 @@ const std::string kPieces[8] = {"english", "chinese", "SPANISH", "Brazilian", "u
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::UseFreshStandIn();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fuzz::FreshStandInAfter fresh;
+  const fuzz::FreshInput fresh;
   FuzzedDataProvider input(data, size);
-  fuzz::FreshLauncher();
   fuzz::RegisterInstall();
   std::string reported;
   for (char b : input.ConsumeRandomLengthString(64)) {

@@ -148,15 +148,9 @@ enum class Way { Display, Advanced, PresetFields, Preset };
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::UseFreshStandIn();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fuzz::FreshStandInAfter fresh;
+  const fuzz::FreshInput fresh;
   FuzzedDataProvider input(data, size);
-  fuzz::FreshLauncher();
   fuzz::RegisterInstall();
   host::SetDirect3D(host::Direct3DRuntime::Works);
   OpenDirect3D();

@@ -51,15 +51,9 @@ bool Check(const std::string& description) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::UseFreshStandIn();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fuzz::FreshStandInAfter fresh;
+  const fuzz::FreshInput fresh;
   FuzzedDataProvider input(data, size);
-  fuzz::FreshLauncher();
   host::MakeFolders(L"C:\\Fuzz");
   const std::string prefs = input.ConsumeRandomLengthString(1024);
   host::WriteFile(kPrefs, prefs);
