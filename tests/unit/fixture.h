@@ -18,6 +18,7 @@
 #include "options/options_dialog.h"
 #include "platform/host/control.h"
 #include "settings/ini_files.h"
+#include "tests/launcher_state.h"
 #include "tests/unit/source_files.h"
 
 class LauncherTest : public ::testing::Test {
@@ -25,32 +26,7 @@ class LauncherTest : public ::testing::Test {
   void SetUp() override {
     host::Reset();
     host::ClearStringResources();
-    ModuleInstance = nullptr;
-    GameRegistryName = L"Quorvex4";
-    GameExecutableName = L"Quorvex4";
-    GameDisplayName = L"Quorvex 4";
-    SingleInstanceMutex = nullptr;
-    MainWindow = nullptr;
-    LanguageIndex = 0;
-    CurrentIniPath.clear();
-    OptionsDialogOpen = false;
-    for (auto& slot : ButtonTable) slot = nullptr;
-    Direct3DModule = nullptr;
-    Direct3DCreateEntry = nullptr;
-    Direct3DObject = nullptr;
-    DisplaySettings = {};
-    OptionsDialog = nullptr;
-    OptionsBusy = false;
-    AdvancedSettings = {};
-    AdvancedSheet = nullptr;
-    AdvancedSheetOpen = false;
-    AdvancedSheetControls = {};
-    FadeSliderBounds = {};
-    OptionsDialog = nullptr;
-    ResolutionList = AntiAliasingList = AnisotropyList = nullptr;
-    OptionsBusy = false;
-    OptionsDialogLive = false;
-    OptionsDestroyedWhileBusy = false;
+    ResetLauncherState();
   }
 
   static std::wstring Key() { return L"Software\\Wow6432Node\\Veldmoor Softworks\\Quorvex4"; }

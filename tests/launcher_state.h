@@ -1,0 +1,41 @@
+#pragma once
+// The launcher's process-wide state as a start finds it. The unit tests begin every case
+// with it, the fuzz targets every input.
+#include <string>
+
+#include "advanced/advanced_settings.h"
+#include "advanced/advanced_sheet.h"
+#include "app/main_panel.h"
+#include "app/shell_state.h"
+#include "display/direct3d.h"
+#include "locale/strings.h"
+#include "options/display_settings.h"
+#include "options/options_controls.h"
+#include "settings/current_ini.h"
+
+inline void ResetLauncherState() {
+  ModuleInstance = nullptr;
+  GameRegistryName = L"Quorvex4";
+  GameExecutableName = L"Quorvex4";
+  GameDisplayName = L"Quorvex 4";
+  SingleInstanceMutex = nullptr;
+  MainWindow = nullptr;
+  LanguageIndex = 0;
+  CurrentIniPath.clear();
+  OptionsDialogOpen = false;
+  for (auto& slot : ButtonTable) slot = nullptr;
+  Direct3DModule = nullptr;
+  Direct3DCreateEntry = nullptr;
+  Direct3DObject = nullptr;
+  DisplaySettings = {};
+  AdvancedSettings = {};
+  AdvancedSheet = nullptr;
+  AdvancedSheetOpen = false;
+  AdvancedSheetControls = {};
+  FadeSliderBounds = {};
+  OptionsDialog = nullptr;
+  ResolutionList = AntiAliasingList = AnisotropyList = nullptr;
+  OptionsBusy = false;
+  OptionsDialogLive = false;
+  OptionsDestroyedWhileBusy = false;
+}
