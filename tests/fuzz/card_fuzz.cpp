@@ -52,14 +52,7 @@ PresetTier Expected(const std::wstring& name, const std::wstring& digits) {
 // Bytes from 0x80 up: characters the tables hold, a NUL, and ones beyond them.
 constexpr wchar_t kCharacters[8] = {L' ', L'\0', L'&', L'_', L'\\', 0x00AE, 0x4E2D, L'X'};
 
-std::wstring TextFrom(const std::string& bytes) {
-  std::wstring out;
-  for (char b : bytes) {
-    const auto byte = static_cast<unsigned char>(b);
-    out += byte >= 0x80 ? kCharacters[byte & 7] : static_cast<wchar_t>(byte);
-  }
-  return out;
-}
+std::wstring TextFrom(const std::string& bytes) { return fuzz::TextFrom(bytes, kCharacters); }
 
 std::wstring MakeName(FuzzedDataProvider& input) {
   switch (input.ConsumeIntegralInRange(0, 3)) {

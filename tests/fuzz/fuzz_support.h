@@ -34,6 +34,17 @@ struct FreshStandInAfter {
   ~FreshStandInAfter() { host::Reset(); }
 };
 
+// Input bytes as text: a byte below 0x80 is that character, one from 0x80 up one of the
+// eight characters a target wants tried.
+inline std::wstring TextFrom(const std::string& bytes, const wchar_t (&high)[8]) {
+  std::wstring out;
+  for (char b : bytes) {
+    const auto byte = static_cast<unsigned char>(b);
+    out += byte < 0x80 ? static_cast<wchar_t>(byte) : high[byte & 7];
+  }
+  return out;
+}
+
 // What the INI engine takes a file's bytes for.
 enum class Encoding { Ansi, Utf8, Utf16 };
 

@@ -38,14 +38,7 @@ using fuzz::Trim;
 // out of the ANSI code page, a no-break space (no blank), a lone surrogate.
 constexpr wchar_t kWide[8] = {0x00E9, 0x20AC, 0x4E2D, 0x00A0, 0x0152, 0x00FF, 0xD83D, 0xFFFD};
 
-std::wstring Widen(const std::string& bytes) {
-  std::wstring out;
-  for (char b : bytes) {
-    const auto byte = static_cast<unsigned char>(b);
-    out += byte < 0x80 ? static_cast<wchar_t>(byte) : kWide[byte & 7];
-  }
-  return out;
-}
+std::wstring Widen(const std::string& bytes) { return fuzz::TextFrom(bytes, kWide); }
 
 bool Holds(Encoding encoding, wchar_t c) {
   switch (encoding) {

@@ -27,15 +27,6 @@ const wchar_t* const kStarts[] = {L"C:\\Games\\Q4", L"C:/Games/Q4", L"D:\\", L"\
 // Bytes from 0x80 up: the characters paths hold apart from letters.
 constexpr wchar_t kPathCharacters[8] = {L'\\', L'/', L'.', L' ', L'\0', L':', 0x00E9, 0x4E2D};
 
-std::wstring PathFrom(const std::string& bytes) {
-  std::wstring out;
-  for (char b : bytes) {
-    const auto byte = static_cast<unsigned char>(b);
-    out += byte >= 0x80 ? kPathCharacters[byte & 7] : static_cast<wchar_t>(byte);
-  }
-  return out;
-}
-
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 // The folder the launcher must take from the value.
@@ -67,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host::SetExecutablePath(L"C:\\Launcher\\" + LauncherFileName);
   std::wstring value;
   if (input.ConsumeBool()) value = kStarts[input.ConsumeIntegralInRange(0, 7)];
-  value += PathFrom(input.ConsumeRandomLengthString(300));
+  value += fuzz::TextFrom(input.ConsumeRandomLengthString(300), kPathCharacters);
   host::SetRegistryString(fuzz::kInstallKey, L"Installed Path", value);
   const std::wstring folder = FolderOf(value);
   const bool absolute = folder.size() >= 3 && folder[1] == L':' && IsSeparator(folder[2]);
