@@ -88,7 +88,7 @@ struct ShownMessage {
   unsigned flags;
 };
 const std::vector<ShownMessage>& ShownMessages();
-const std::vector<std::wstring>& DebugOutputPieces();
+std::vector<std::wstring> DebugOutputPieces();
 std::wstring DebugOutputText();
 // Forgets the debug output so far, for loops that write many times without a Reset.
 void ClearDebugOutput();

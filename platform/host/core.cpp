@@ -181,13 +181,20 @@ void SetSoundDevice(bool present) { S().soundDevice = present; }
 const std::vector<StartedProgram>& StartedPrograms() { return S().started; }
 int ElevationPrompts() { return S().elevationPrompts; }
 const std::vector<ShownMessage>& ShownMessages() { return S().messages; }
-const std::vector<std::wstring>& DebugOutputPieces() { return S().debug; }
-std::wstring DebugOutputText() {
-  std::wstring all;
-  for (const auto& piece : S().debug) all += piece;
-  return all;
+std::vector<std::wstring> DebugOutputPieces() {
+  std::vector<std::wstring> pieces;
+  std::size_t start = 0;
+  for (const std::size_t end : S().debugPieceEnds) {
+    pieces.push_back(S().debug.substr(start, end - start));
+    start = end;
+  }
+  return pieces;
 }
-void ClearDebugOutput() { S().debug.clear(); }
+std::wstring DebugOutputText() { return S().debug; }
+void ClearDebugOutput() {
+  S().debug.clear();
+  S().debugPieceEnds.clear();
+}
 bool MutexCreated() { return S().mutexCreated; }
 bool MutexOpen() { return S().mutexOpen; }
 int ComBalance() { return S().comBalance; }

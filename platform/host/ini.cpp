@@ -162,7 +162,8 @@ Encoding Decode(const std::string& bytes, std::wstring& text) {
     return table;
   }();
   text.resize(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) text[i] = kAnsi[static_cast<unsigned char>(bytes[i])];
+  wchar_t* to = text.data();
+  for (const char byte : bytes) *to++ = kAnsi[static_cast<unsigned char>(byte)];
   return Encoding::Ansi;
 }
 
@@ -180,21 +181,25 @@ void AppendEncoded(std::string& out, std::wstring_view text, Encoding encoding) 
     case Encoding::Ansi: {
       const std::size_t at = out.size();
       out.resize(at + text.size());
-      for (std::size_t i = 0; i < text.size(); ++i)
-        out[at + i] = text[i] < 0x80 ? static_cast<char>(text[i]) : ToAnsi(text[i]);
+      char* to = out.data() + at;
+      for (const wchar_t c : text) *to++ = c < 0x80 ? static_cast<char>(c) : ToAnsi(c);
       break;
     }
     case Encoding::Utf8:
       AppendUtf8(out, text);
       break;
     case Encoding::Utf16Le:
-    case Encoding::Utf16Be:
-      for (wchar_t c : text) {
+    case Encoding::Utf16Be: {
+      const std::size_t at = out.size();
+      out.resize(at + 2 * text.size());
+      char* to = out.data() + at;
+      for (const wchar_t c : text) {
         const char low = static_cast<char>(c & 0xFF), high = static_cast<char>((c >> 8) & 0xFF);
-        out += encoding == Encoding::Utf16Le ? low : high;
-        out += encoding == Encoding::Utf16Le ? high : low;
+        *to++ = encoding == Encoding::Utf16Le ? low : high;
+        *to++ = encoding == Encoding::Utf16Le ? high : low;
       }
       break;
+    }
   }
 }
 
@@ -268,25 +273,27 @@ void Parse(Profile& profile) {
   profile.sections.resize(used);
 }
 
+// The text is put together first and encoded once.
 std::string Save(const Profile& profile) {
-  std::string out = Marker(profile.encoding);
-  out.reserve(profile.text.size() * (profile.encoding == Encoding::Ansi ? 1 : 2) + 64);
-  auto put = [&](std::wstring_view piece) { AppendEncoded(out, piece, profile.encoding); };
+  static std::wstring text;  // its room is kept from one save to the next
+  text.clear();
   for (const auto& section : profile.sections) {
     if (section.name.length) {
-      put(L"[");
-      put(profile.View(section.name));
-      put(L"]\r\n");
+      text += L'[';
+      text += profile.View(section.name);
+      text += L"]\r\n";
     }
     for (const auto& key : section.keys) {
-      put(profile.View(key.name));
+      text += profile.View(key.name);
       if (key.hasValue) {
-        put(L"=");
-        put(profile.View(key.value));
+        text += L'=';
+        text += profile.View(key.value);
       }
-      put(L"\r\n");
+      text += L"\r\n";
     }
   }
+  std::string out = Marker(profile.encoding);
+  AppendEncoded(out, text, profile.encoding);
   return out;
 }
 
@@ -420,9 +427,11 @@ std::uint32_t ParseUnsigned(const wchar_t* text) {
 }
 
 // A name without a folder is looked for in the Windows folder, not the current one.
-std::wstring ProfilePath(const std::wstring& path) {
+// `windowsFile` holds that path when it is needed.
+const std::wstring& ProfilePath(const std::wstring& path, std::wstring& windowsFile) {
   if (path.find_first_of(L"\\/") != std::wstring::npos) return path;
-  return L"C:\\Windows\\" + path;
+  windowsFile = L"C:\\Windows\\" + path;
+  return windowsFile;
 }
 
 }  // namespace
@@ -437,7 +446,8 @@ std::uint32_t IniReadString(const std::wstring& section, const std::wstring& key
   std::wstring_view fallback = UpToNul(defaultValue);
   while (fallback.size() > 1 && fallback.back() == L' ') fallback.remove_suffix(1);
 
-  auto profile = Open(ProfilePath(path));
+  std::wstring windowsFile;
+  auto profile = Open(ProfilePath(path, windowsFile));
   if (!profile) {  // the default as it is, quotes and all
     const std::size_t copied = fallback.copy(buffer, bufferChars - 1);
     buffer[copied] = L'\0';
@@ -460,7 +470,8 @@ int IniWriteString(const std::wstring& section, const std::wstring& key,
                    const std::wstring& value, const std::wstring& path) {
   if (!host::detail::WriteGoesThrough()) return 0;
   // Windows will not open a read-only file for writing (a root-run stand-in could).
-  const std::wstring resolved = ProfilePath(path);
+  std::wstring windowsFile;
+  const std::wstring& resolved = ProfilePath(path, windowsFile);
   const std::uint32_t attributes = GetAttributes(resolved);
   if (attributes != kInvalidAttributes && (attributes & kAttributeReadOnly)) return 0;
   auto profile = Open(resolved);

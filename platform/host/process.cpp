@@ -82,7 +82,10 @@ void CloseMutex(MutexHandle mutex) {
 
 std::uint32_t LastError() { return S().lastError; }
 
-void DebugOutput(const std::wstring& text) { S().debug.push_back(text); }
+void DebugOutput(const std::wstring& text) {
+  S().debug += text;
+  S().debugPieceEnds.push_back(S().debug.size());
+}
 
 void EndProcess(unsigned exitCode) { throw host::ProcessExit{exitCode}; }
 

@@ -106,7 +106,8 @@ struct State {
   std::vector<StartedProgram> started;
   int elevationPrompts = 0;
   std::vector<ShownMessage> messages;
-  std::vector<std::wstring> debug;
+  std::wstring debug;                    // every piece, one after another
+  std::vector<std::size_t> debugPieceEnds;
   std::uint32_t lastError = 0;
   bool quitPosted = false;
   bool loopIdled = false;

@@ -124,27 +124,33 @@ inline std::wstring Meant(const std::wstring& name) {
   return out;
 }
 
-// Section and key names that a file's lines seem to hold, as probes of "every other
-// key": a header's text between its brackets, a line's text before its '='. A wrong
-// guess only makes a probe that finds nothing.
+// Section and key names that a file's lines seem to hold, and each key with the section
+// whose header comes before it, as the probes of "every other key": a header's text
+// between its brackets, a line's text before its '='. A wrong guess only makes a probe
+// that finds nothing.
 struct IniNames {
   std::vector<std::wstring> sections{L""};  // the part before any header
   std::vector<std::wstring> keys;
+  std::vector<std::pair<std::wstring, std::wstring>> pairs;
 };
 
 inline IniNames GuessIniNames(const std::string& bytes, std::size_t most) {
   IniNames names;
   const std::wstring text = DecodeIni(bytes);
-  for (std::size_t at = 0; at < text.size() && (names.sections.size() < most || names.keys.size() < most);) {
+  std::wstring section;
+  for (std::size_t at = 0; at < text.size() && names.pairs.size() < 2 * most;) {
     std::size_t end = text.find_first_of(L"\r\n", at);
     if (end == std::wstring::npos) end = text.size();
     const std::wstring line = Trim(text.substr(at, end - at));
     at = end + 1;
     if (line.empty()) continue;
     if (line[0] == L'[' && line.find(L']') != std::wstring::npos) {
-      if (names.sections.size() < most) names.sections.push_back(line.substr(1, line.rfind(L']') - 1));
-    } else if (names.keys.size() < most) {
-      names.keys.push_back(line.substr(0, line.find(L'=')));
+      section = line.substr(1, line.rfind(L']') - 1);
+      if (names.sections.size() < most) names.sections.push_back(section);
+    } else {
+      const std::wstring key = line.substr(0, line.find(L'='));
+      if (names.keys.size() < most) names.keys.push_back(key);
+      names.pairs.push_back({section, key});
     }
   }
   return names;
@@ -164,8 +170,7 @@ using IniValues = std::map<std::pair<std::wstring, std::wstring>, std::wstring>;
 
 inline IniValues ReadEvery(const std::wstring& path, const IniNames& names) {
   IniValues values;
-  for (const auto& section : names.sections)
-    for (const auto& key : names.keys) values[{section, key}] = IniRead(path, section, key);
+  for (const auto& [section, key] : names.pairs) values[{section, key}] = IniRead(path, section, key);
   return values;
 }
 

@@ -156,8 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   auto probes = [&] {
     std::vector<Probe> all;
-    for (const auto& s : names.sections)
-      for (const auto& k : names.keys) all.push_back({s, k, Read(s, k)});
+    for (const auto& [s, k] : names.pairs) all.push_back({s, k, Read(s, k)});
     return all;
   };
 
@@ -216,6 +215,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!"other keys keep their values");
       }
     }
+    // A key written is one of the others for the writes after it.
+    if (names.pairs.size() < 24) names.pairs.push_back({section, key});
     // A new name, and the value, keep their trailing blanks until the next rewrite, so
     // the first repeat may still change bytes; the second may not.
     FUZZ_CHECK(platform::IniWriteString(section, key, value, kPath) == 1);
