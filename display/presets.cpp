@@ -9,6 +9,7 @@
 #include "options/resolution_lists.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "settings/ini_batch.h"
 #include "settings/ini_files.h"
 
 namespace {
@@ -53,9 +54,10 @@ void ApplyPreset(PresetTier tier) {
   CurrentIniPath = presetPath;
   ReadPresetDisplaySettings();
   ReadAdvancedSettings();
-  CurrentIniPath = PrefsIniPath();
+  BeginIniBatch(PrefsIniPath());
   WriteAdvancedSettings();
   WriteDisplaySettings();
+  EndIniBatch();
   RefreshOptionsControls();
   ShowAdvancedSettings();
 

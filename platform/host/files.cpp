@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/host/state.h"
 
@@ -26,13 +28,40 @@ bool CreateFolder(const std::wstring& path) {
 }
 
 bool CopyFileOver(const std::wstring& from, const std::wstring& to) {
-  if (!host::detail::WriteGoesThrough()) return false;
+  const bool failing = !host::detail::WriteGoesThrough();
   std::error_code error;
-  const fs::path target = host::HostPath(to);
-  if (!fs::is_regular_file(host::HostPath(from), error)) return false;
+  const fs::path source = host::HostPath(from), target = host::HostPath(to);
+  if (!fs::is_regular_file(source, error)) return false;
   // A read-only target refuses to be replaced, as on Windows.
   if (fs::exists(target, error) && (GetAttributes(to) & kAttributeReadOnly)) return false;
-  return fs::copy_file(host::HostPath(from), target, fs::copy_options::overwrite_existing, error);
+  if (!failing) return fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+  // A copy that runs out of room has cut the target to what fitted.
+  if (host::detail::S().failedWrite == host::FailedWrite::CutsFile) {
+    std::ifstream in(source, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::ofstream(target, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+  }
+  return false;
+}
+
+// Nothing is flushed: the stand-in's files live for one test.
+bool MoveFileOver(const std::wstring& from, const std::wstring& to) {
+  if (!host::detail::WriteGoesThrough()) return false;
+  std::error_code error;
+  const fs::path source = host::HostPath(from), target = host::HostPath(to);
+  if (!fs::is_regular_file(source, error) || fs::is_directory(target, error)) return false;
+  if (fs::exists(target, error) && (GetAttributes(to) & kAttributeReadOnly)) return false;
+  fs::rename(source, target, error);
+  return !error;
+}
+
+bool RemoveFile(const std::wstring& path) {
+  if (!host::detail::WriteGoesThrough()) return false;
+  std::error_code error;
+  const fs::path target = host::HostPath(path);
+  if (!fs::is_regular_file(target, error) || (GetAttributes(path) & kAttributeReadOnly))
+    return false;
+  return fs::remove(target, error);
 }
 
 // The read-only attribute is the owner's write permission.

@@ -12,6 +12,7 @@
 #include "display/direct3d.h"
 #include "options/display_settings.h"
 #include "options/options_dialog.h"
+#include "settings/ini_batch.h"
 #include "settings/ini_files.h"
 #include "settings/typed_ini.h"
 
@@ -119,9 +120,12 @@ std::string PrefsText(int lines) {
 
 void SaveOptions(int round) {
   DisplaySettings = DisplayChoices(round);
-  WriteDisplaySettings();
   AdvancedSettings = AdvancedChoices(round);
+  // As the dialog's OK does it: into a copy that then replaces the file.
+  BeginIniBatch(CurrentIniPath);
+  WriteDisplaySettings();
   WriteAdvancedSettings();
+  EndIniBatch();
 }
 
 double ReadOptions() {

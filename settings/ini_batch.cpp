@@ -1,0 +1,93 @@
+#include "settings/ini_batch.h"
+
+#include "platform/files.h"
+#include "settings/current_ini.h"
+
+IniBatchRecord IniBatch;
+
+namespace {
+
+// Attributes a fresh copy has anyway: nothing to set, nothing to give back.
+bool PlainAttributes(std::uint32_t attributes) {
+  constexpr std::uint32_t kArchive = 0x20;
+  return (attributes & ~(platform::kAttributeNormal | kArchive)) == 0;
+}
+
+// A copy that is not the file's new text, or was never made whole. One a crash left
+// between the copy of a read-only install file and its flag's removal keeps the flag.
+void RemoveCopy(const std::wstring& copy) {
+  const std::uint32_t attributes = platform::GetAttributes(copy);
+  if (attributes == platform::kInvalidAttributes) return;
+  if (attributes & platform::kAttributeReadOnly)
+    platform::SetAttributes(copy, platform::kAttributeNormal);
+  platform::RemoveFile(copy);
+}
+
+}  // namespace
+
+std::wstring IniCopyPath(const std::wstring& file) { return file + L".tmp"; }
+
+void BeginIniBatch(const std::wstring& file) {
+  IniBatchRecord& b = IniBatch;
+  if (b.depth++ > 0) {
+    CurrentIniPath = b.inPlace ? b.file : IniCopyPath(b.file);
+    return;
+  }
+  b.file = file;
+  b.spoiled = false;
+  b.attributes = platform::GetAttributes(file);
+  b.inPlace = b.attributes != platform::kInvalidAttributes &&
+              (b.attributes & (platform::kAttributeReadOnly | platform::kAttributeDirectory));
+  CurrentIniPath = file;
+  if (b.inPlace) return;
+
+  const std::wstring copy = IniCopyPath(file);
+  RemoveCopy(copy);  // one a crash left
+  b.spoiled = platform::PathExists(copy);
+  // Without a file the batch's first write makes the copy, as it would make the file.
+  if (!b.spoiled && b.attributes != platform::kInvalidAttributes) {
+    b.spoiled = !platform::CopyFileOver(file, copy);
+    // A hidden or system copy would refuse the platform's rewrite.
+    if (!b.spoiled && !PlainAttributes(b.attributes))
+      b.spoiled = !platform::SetAttributes(copy, platform::kAttributeNormal);
+  }
+  CurrentIniPath = copy;
+}
+
+void EndIniBatch() {
+  IniBatchRecord& b = IniBatch;
+  if (b.depth == 0) return;
+  if (--b.depth > 0) {
+    CurrentIniPath = b.inPlace ? b.file : IniCopyPath(b.file);
+    return;
+  }
+  CurrentIniPath = b.file;
+  if (b.inPlace) return;
+
+  const std::wstring copy = IniCopyPath(b.file);
+  if (!b.spoiled && platform::PathExists(copy)) {
+    const bool attributesBack = b.attributes == platform::kInvalidAttributes ||
+                                PlainAttributes(b.attributes) ||
+                                platform::SetAttributes(copy, b.attributes);
+    if (attributesBack && platform::MoveFileOver(copy, b.file)) return;
+  }
+  RemoveCopy(copy);
+}
+
+void NoteIniWrite(bool written) {
+  if (IniBatch.depth > 0 && !written) IniBatch.spoiled = true;
+}
+
+bool CopyIniFileOver(const std::wstring& from, const std::wstring& to) {
+  const std::wstring copy = IniCopyPath(to);
+  if (platform::CopyFileOver(from, copy)) {
+    // Install files may be read-only; a read-only copy could not be removed on failure.
+    const std::uint32_t attributes = platform::GetAttributes(copy);
+    const bool writable = attributes != platform::kInvalidAttributes &&
+                          (!(attributes & platform::kAttributeReadOnly) ||
+                           platform::SetAttributes(copy, platform::kAttributeNormal));
+    if (writable && platform::MoveFileOver(copy, to)) return true;
+  }
+  RemoveCopy(copy);
+  return false;
+}
