@@ -27,10 +27,19 @@ void RemoveCopy(const std::wstring& copy) {
 
 std::wstring IniCopyPath(const std::wstring& file) { return file + L".tmp"; }
 
+namespace {
+// Where the batch's reads and writes go: the copy, or the file itself when it is written
+// as it stands or the batch is spoiled (its reads then meet the file as it was).
+std::wstring BatchPath() {
+  const IniBatchRecord& b = IniBatch;
+  return b.inPlace || b.spoiled ? b.file : IniCopyPath(b.file);
+}
+}  // namespace
+
 void BeginIniBatch(const std::wstring& file) {
   IniBatchRecord& b = IniBatch;
   if (b.depth++ > 0) {
-    CurrentIniPath = b.inPlace ? b.file : IniCopyPath(b.file);
+    CurrentIniPath = BatchPath();
     return;
   }
   b.file = file;
@@ -38,27 +47,26 @@ void BeginIniBatch(const std::wstring& file) {
   b.attributes = platform::GetAttributes(file);
   b.inPlace = b.attributes != platform::kInvalidAttributes &&
               (b.attributes & (platform::kAttributeReadOnly | platform::kAttributeDirectory));
-  CurrentIniPath = file;
-  if (b.inPlace) return;
-
-  const std::wstring copy = IniCopyPath(file);
-  RemoveCopy(copy);  // one a crash left
-  b.spoiled = platform::PathExists(copy);
-  // Without a file the batch's first write makes the copy, as it would make the file.
-  if (!b.spoiled && b.attributes != platform::kInvalidAttributes) {
-    b.spoiled = !platform::CopyFileOver(file, copy);
-    // A hidden or system copy would refuse the platform's rewrite.
-    if (!b.spoiled && !PlainAttributes(b.attributes))
-      b.spoiled = !platform::SetAttributes(copy, platform::kAttributeNormal);
+  if (!b.inPlace) {
+    const std::wstring copy = IniCopyPath(file);
+    RemoveCopy(copy);  // one a crash left
+    b.spoiled = platform::PathExists(copy);
+    // Without a file the batch's first write makes the copy, as it would make the file.
+    if (!b.spoiled && b.attributes != platform::kInvalidAttributes) {
+      b.spoiled = !platform::CopyFileOver(file, copy);
+      // A hidden or system copy would refuse the platform's rewrite.
+      if (!b.spoiled && !PlainAttributes(b.attributes))
+        b.spoiled = !platform::SetAttributes(copy, platform::kAttributeNormal);
+    }
   }
-  CurrentIniPath = copy;
+  CurrentIniPath = BatchPath();
 }
 
 void EndIniBatch() {
   IniBatchRecord& b = IniBatch;
   if (b.depth == 0) return;
   if (--b.depth > 0) {
-    CurrentIniPath = b.inPlace ? b.file : IniCopyPath(b.file);
+    CurrentIniPath = BatchPath();
     return;
   }
   CurrentIniPath = b.file;
@@ -74,8 +82,12 @@ void EndIniBatch() {
   RemoveCopy(copy);
 }
 
+bool IniBatchSpoiled() { return IniBatch.depth > 0 && IniBatch.spoiled; }
+
 void NoteIniWrite(bool written) {
-  if (IniBatch.depth > 0 && !written) IniBatch.spoiled = true;
+  if (IniBatch.depth == 0 || written) return;
+  IniBatch.spoiled = true;
+  CurrentIniPath = BatchPath();
 }
 
 bool CopyIniFileOver(const std::wstring& from, const std::wstring& to) {

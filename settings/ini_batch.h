@@ -10,7 +10,9 @@ struct IniBatchRecord {
   std::wstring file;   // what the batch replaces
   std::uint32_t attributes = 0;  // the file's, given back to the copy before it replaces it
   bool inPlace = false;  // a read-only file is written as it stands, and refuses as before
-  bool spoiled = false;  // a write (or the copy) failed: the file stays as it was
+  // A write or the copy failed: the file stays as it was, the batch's later reads meet
+  // it, and its later writes are not made.
+  bool spoiled = false;
 };
 extern IniBatchRecord IniBatch;
 
@@ -18,13 +20,15 @@ extern IniBatchRecord IniBatch;
 std::wstring IniCopyPath(const std::wstring& file);
 
 // Points CurrentIniPath at a copy of the file, made now (a copy a crash left there goes
-// first), so that every read and write of the batch meets the same text.
+// first), so that every read and write of the batch meets the same text; at the file
+// itself when no copy can be made.
 void BeginIniBatch(const std::wstring& file);
 // The outermost end replaces the file with the copy when nothing spoiled the batch, and
 // removes the copy otherwise; CurrentIniPath names the file again.
 void EndIniBatch();
 // Every INI write reports here; a failed one spoils the open batch.
 void NoteIniWrite(bool written);
+bool IniBatchSpoiled();
 
 // Copies a file under the copy's name beside `to`, then moves it over `to`, so that a
 // failing copy never leaves `to` cut. The copy loses a read-only flag before it moves.

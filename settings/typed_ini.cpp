@@ -171,6 +171,7 @@ void WriteIniUInt(const std::wstring& section, const std::wstring& key, std::uin
 }
 
 int WriteIniText(const std::wstring& section, const std::wstring& key, const std::wstring& text) {
+  if (IniBatchSpoiled()) return 0;
   const int result = platform::IniWriteString(section, key, text, CurrentIniPath);
   NoteIniWrite(result != 0);
   return result;

@@ -103,6 +103,26 @@ TEST_F(IniBatches, AnyFailingWriteLeavesTheFileAsItWas) {
   }
 }
 
+// The stored device's check reads back what it wrote: after a failure the batch's reads
+// meet the file as it was, never a cut copy, and nothing more is written.
+TEST_F(IniBatches, AfterAFailureReadsMeetTheFileAndNothingMoreIsWritten) {
+  for (const int failing : {1, 2}) {  // the copy, the first INI write
+    SCOPED_TRACE(failing == 1 ? "the copy fails" : "the first write fails");
+    Put(kPlayers);
+    host::FailPlatformWrite(failing);
+    BeginIniBatch(kPrefs);
+    WriteIniText(L"Display", L"sD3DDevice", L"\"New Card\"");
+    EXPECT_EQ(CurrentIniPath, kPrefs);
+    EXPECT_EQ(ReadIniString(L"Display", L"sD3DDevice"), L"Old Card");
+    const int writes = host::PlatformWrites();
+    WriteSome();
+    EXPECT_EQ(host::PlatformWrites(), writes);
+    EndIniBatch();
+    EXPECT_EQ(Prefs(), kPlayers);
+    EXPECT_FALSE(CopyThere());
+  }
+}
+
 TEST_F(IniBatches, ACopyACrashLeftIsReplacedOrRemoved) {
   const std::string left = "[Display]\r\niSize W=640\r\nsHalf=cut her";
   for (const bool readOnly : {false, true}) {
