@@ -11,6 +11,20 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+constexpr std::uint32_t kKeptFlags = 0x02 | 0x04;  // hidden, system
+
+// A file's flags go with its bytes: copied by a copy, moved by a move.
+void CarryFlags(const fs::path& from, const fs::path& to, bool keepSource) {
+  auto& flags = host::detail::S().fileFlags;
+  const auto found = flags.find(from.string());
+  const std::uint32_t carried = found == flags.end() ? 0 : found->second;
+  if (!keepSource && found != flags.end()) flags.erase(found);
+  if (carried) flags[to.string()] = carried;
+  else flags.erase(to.string());
+}
+}  // namespace
+
 namespace platform {
 
 bool PathExists(const std::wstring& path) {
@@ -34,7 +48,11 @@ bool CopyFileOver(const std::wstring& from, const std::wstring& to) {
   if (!fs::is_regular_file(source, error)) return false;
   // A read-only target refuses to be replaced, as on Windows.
   if (fs::exists(target, error) && (GetAttributes(to) & kAttributeReadOnly)) return false;
-  if (!failing) return fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+  if (!failing) {
+    if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, error)) return false;
+    CarryFlags(source, target, true);
+    return true;
+  }
   // A copy that runs out of room has cut the target to what fitted.
   if (host::detail::S().failedWrite == host::FailedWrite::CutsFile) {
     std::ifstream in(source, std::ios::binary);
@@ -52,7 +70,9 @@ bool MoveFileOver(const std::wstring& from, const std::wstring& to) {
   if (!fs::is_regular_file(source, error) || fs::is_directory(target, error)) return false;
   if (fs::exists(target, error) && (GetAttributes(to) & kAttributeReadOnly)) return false;
   fs::rename(source, target, error);
-  return !error;
+  if (error) return false;
+  CarryFlags(source, target, false);
+  return true;
 }
 
 bool RemoveFile(const std::wstring& path) {
@@ -61,6 +81,7 @@ bool RemoveFile(const std::wstring& path) {
   const fs::path target = host::HostPath(path);
   if (!fs::is_regular_file(target, error) || (GetAttributes(path) & kAttributeReadOnly))
     return false;
+  host::detail::S().fileFlags.erase(target.string());
   return fs::remove(target, error);
 }
 
@@ -74,6 +95,9 @@ std::uint32_t GetAttributes(const std::wstring& path) {
   if (fs::is_directory(status)) attributes |= kAttributeDirectory;
   if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
     attributes |= kAttributeReadOnly;
+  const auto& flags = host::detail::S().fileFlags;
+  const auto found = flags.find(target.string());
+  if (found != flags.end()) attributes |= found->second;
   return attributes ? attributes : kAttributeNormal;
 }
 
@@ -86,7 +110,10 @@ bool SetAttributes(const std::wstring& path, std::uint32_t attributes) {
                   (attributes & kAttributeReadOnly) ? fs::perm_options::remove
                                                     : fs::perm_options::add,
                   error);
-  return !error;
+  if (error) return false;
+  if (attributes & kKeptFlags) host::detail::S().fileFlags[target.string()] = attributes & kKeptFlags;
+  else host::detail::S().fileFlags.erase(target.string());
+  return true;
 }
 
 }  // namespace platform

@@ -95,6 +95,24 @@ TEST_F(StartupServices, MoveReplacesATargetUnlessItIsReadOnly) {
   EXPECT_FALSE(platform::RemoveFile(copy)) << "nothing to remove";
 }
 
+// What an all-or-nothing write relies on to keep a file's attributes.
+TEST_F(StartupServices, CopyCarriesHiddenAndSystemAndAMoveKeepsTheMovedFilesOwn) {
+  constexpr std::uint32_t kHidden = 0x02, kSystem = 0x04;
+  const std::wstring base = testenv::ScratchFolder();
+  const std::wstring file = base + L"\\prefs.ini", copy = base + L"\\prefs.ini.tmp";
+  testenv::PutFile(file, "old\r\n");
+  ASSERT_TRUE(platform::SetAttributes(file, kHidden | kSystem));
+  ASSERT_TRUE(platform::CopyFileOver(file, copy));
+  EXPECT_EQ(platform::GetAttributes(copy) & (kHidden | kSystem), kHidden | kSystem);
+  ASSERT_TRUE(platform::SetAttributes(copy, platform::kAttributeNormal));
+  EXPECT_EQ(platform::GetAttributes(copy) & (kHidden | kSystem), 0u);
+  ASSERT_TRUE(platform::SetAttributes(copy, kHidden));
+  ASSERT_TRUE(platform::MoveFileOver(copy, file));
+  EXPECT_EQ(platform::GetAttributes(file) & (kHidden | kSystem | platform::kAttributeReadOnly),
+            kHidden);
+  platform::SetAttributes(file, platform::kAttributeNormal);
+}
+
 // A copy that runs out of room fails; what it leaves of the target is at most a part.
 TEST_F(StartupServices, CopyOntoAFullDiskFails) {
   std::string whyNot;

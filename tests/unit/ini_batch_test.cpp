@@ -151,6 +151,17 @@ TEST_F(IniBatches, ACopyACrashLeftIsReplacedOrRemoved) {
   }
 }
 
+TEST_F(IniBatches, TheFileKeepsItsAttributes) {
+  constexpr std::uint32_t kHidden = 0x02, kSystem = 0x04;
+  const auto expected = InPlace(kPlayers);
+  Put(kPlayers);
+  ASSERT_TRUE(platform::SetAttributes(kPrefs, kHidden | kSystem));
+  Batch();
+  EXPECT_EQ(Prefs(), expected);
+  EXPECT_EQ(platform::GetAttributes(kPrefs), kHidden | kSystem);
+  EXPECT_FALSE(CopyThere());
+}
+
 TEST_F(IniBatches, ReadOnlyFileStaysAsItWas) {
   Put(kPlayers);
   ASSERT_TRUE(platform::SetAttributes(kPrefs, platform::kAttributeReadOnly));
