@@ -14,7 +14,15 @@ constexpr wchar_t kWindows1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-constexpr std::size_t kValueChars = 260;  // a read's buffer, with its terminator
+
+// Whether a stored value is the description as a read brings it back: whole, or a long
+// one's first 259 characters, or 258 where the platform's read keeps the closing quote's
+// place.
+bool ReadsBackAs(const std::wstring& stored, const std::wstring& description) {
+  if (stored == description) return true;
+  return description.size() > 258 && stored.size() >= 258 && stored.size() <= 259 &&
+         description.compare(0, stored.size(), stored) == 0;
+}
 
 // The description as the stored device holds it: a line break would end the value in
 // the file and start a line of its own.
@@ -85,27 +93,17 @@ std::uint32_t DefaultAdapterMaxAnisotropy() {
 }
 
 bool StoredDeviceUnchanged() {
-  const std::wstring stored = ReadIniString(L"Display", L"sD3DDevice");
-  const std::wstring current = StoredDeviceText();
-  if (stored == current) return true;
-  // A read gives back at most 259 characters, of a quoted value one fewer when the cut
-  // takes its closing quote: a long description was stored whole and reads back cut.
-  return stored.size() >= kValueChars - 2 && current.size() > stored.size() &&
-         current.compare(0, stored.size(), stored) == 0;
+  return ReadsBackAs(ReadIniString(L"Display", L"sD3DDevice"), StoredDeviceText());
 }
 
 bool CheckStoredDevice() {
   const std::wstring stored = ReadIniString(L"Display", L"sD3DDevice");
-  std::wstring current = StoredDeviceText();
+  const std::wstring current = StoredDeviceText();
   const bool written = WriteIniText(L"Display", L"sD3DDevice", L"\"" + current + L"\"") != 0;
   // Compared as the next start will read it: a long description comes back cut, and
   // would otherwise count as a new card at every start.
-  if (written) {
-    current = ReadIniString(L"Display", L"sD3DDevice");
-  } else if (current.size() > kValueChars - 1) {
-    current.resize(kValueChars - 1);
-  }
-  return stored != current;
+  if (written) return stored != ReadIniString(L"Display", L"sD3DDevice");
+  return !ReadsBackAs(stored, current);
 }
 
 void EnumerateDisplayModes(AspectClass selected, DisplayModeRecord records[kDisplayModeRecords]) {
