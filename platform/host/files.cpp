@@ -111,8 +111,9 @@ bool SetAttributes(const std::wstring& path, std::uint32_t attributes) {
                                                     : fs::perm_options::add,
                   error);
   if (error) return false;
-  if (attributes & kKeptFlags) host::detail::S().fileFlags[target.string()] = attributes & kKeptFlags;
-  else host::detail::S().fileFlags.erase(target.string());
+  auto& flags = host::detail::S().fileFlags;
+  if (attributes & kKeptFlags) flags[target.string()] = attributes & kKeptFlags;
+  else flags.erase(target.string());
   return true;
 }
 
