@@ -12,6 +12,7 @@
 #include "options/display_settings.h"
 #include "options/options_controls.h"
 #include "settings/current_ini.h"
+#include "settings/ini_batch.h"
 
 inline void ResetLauncherState() {
   ModuleInstance = nullptr;
@@ -22,6 +23,7 @@ inline void ResetLauncherState() {
   MainWindow = nullptr;
   LanguageIndex = 0;
   CurrentIniPath.clear();
+  IniBatch = {};
   OptionsDialogOpen = false;
   for (auto& slot : ButtonTable) slot = nullptr;
   Direct3DModule = nullptr;

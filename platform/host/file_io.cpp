@@ -113,7 +113,8 @@ bool ReplaceFileContents(const std::wstring& path, const std::string& bytes) {
   const EntryKind target = Files().Kind(path);
   if (target == EntryKind::Folder) return Fail(kErrorAccessDenied);
   // Windows refuses to move a file over a read-only one; rename would not.
-  if (target == EntryKind::File && Files().IsReadOnly(path)) return Fail(kErrorAccessDenied);
+  if (target == EntryKind::File && (Files().Flags(path) & kReadOnlyFlag))
+    return Fail(kErrorAccessDenied);
   switch (Files().Replace(path, bytes, S().writeFailureAfter)) {
     case ReplaceOutcome::Replaced: return true;
     case ReplaceOutcome::WriteFailed: return Fail(kErrorDiskFull);

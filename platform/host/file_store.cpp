@@ -26,6 +26,7 @@ class DiskStore final : public FileStore {
 
   bool Clear() override {
     RemoveRoot();
+    flags_.clear();
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/q4host-XXXXXX";
     if (!mkdtemp(pattern.data())) return false;
@@ -41,21 +42,28 @@ class DiskStore final : public FileStore {
     return fs::exists(status) ? EntryKind::File : EntryKind::Missing;
   }
 
-  // The read-only attribute is the owner's write permission.
-  bool IsReadOnly(const std::wstring& path) override {
+  // Read-only is the owner's write permission; hidden and system are kept beside.
+  std::uint32_t Flags(const std::wstring& path) override {
     std::error_code error;
-    const auto status = fs::status(host::HostPath(path), error);
-    return !error && fs::exists(status) &&
-           (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+    const std::string file = host::HostPath(path);
+    const auto status = fs::status(file, error);
+    if (error || !fs::exists(status)) return 0;
+    std::uint32_t flags = 0;
+    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) flags |= kReadOnlyFlag;
+    const auto found = flags_.find(file);
+    return found == flags_.end() ? flags : flags | found->second;
   }
 
-  bool SetReadOnly(const std::wstring& path, bool readOnly) override {
+  bool SetFlags(const std::wstring& path, std::uint32_t flags) override {
     std::error_code error;
-    const fs::path target = host::HostPath(path);
-    if (!fs::exists(target, error)) return false;
-    fs::permissions(target, fs::perms::owner_write,
-                    readOnly ? fs::perm_options::remove : fs::perm_options::add, error);
-    return !error;
+    const std::string file = host::HostPath(path);
+    if (!fs::exists(file, error)) return false;
+    fs::permissions(file, fs::perms::owner_write,
+                    (flags & kReadOnlyFlag) ? fs::perm_options::remove : fs::perm_options::add,
+                    error);
+    if (error) return false;
+    Keep(file, flags);
+    return true;
   }
 
   bool Read(const std::wstring& path, std::string& bytes) override {
@@ -100,16 +108,34 @@ class DiskStore final : public FileStore {
     if (fd < 0) return ReplaceOutcome::MoveFailed;
     bool written = WriteAll(fd, bytes, cutAfter) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
-    if (written && ::rename(temporary.c_str(), target.c_str()) == 0) return ReplaceOutcome::Replaced;
+    if (written && ::rename(temporary.c_str(), target.c_str()) == 0) {
+      flags_.erase(target.string());  // the new file's own: none
+      return ReplaceOutcome::Replaced;
+    }
     ::unlink(temporary.c_str());
     return written ? ReplaceOutcome::MoveFailed : ReplaceOutcome::WriteFailed;
   }
 
   bool Copy(const std::wstring& from, const std::wstring& to) override {
     std::error_code error;
-    const fs::path source = host::HostPath(from);
+    const std::string source = host::HostPath(from), target = host::HostPath(to);
+    if (!fs::is_regular_file(source, error) ||
+        !fs::copy_file(source, target, fs::copy_options::overwrite_existing, error))
+      return false;
+    Keep(target, Flags(from));
+    return true;
+  }
+
+  bool Move(const std::wstring& from, const std::wstring& to) override {
+    std::error_code error;
+    const std::string source = host::HostPath(from), target = host::HostPath(to);
     if (!fs::is_regular_file(source, error)) return false;
-    return fs::copy_file(source, host::HostPath(to), fs::copy_options::overwrite_existing, error);
+    const std::uint32_t flags = Flags(from);
+    fs::rename(source, target, error);
+    if (error) return false;
+    flags_.erase(source);
+    Keep(target, flags);
+    return true;
   }
 
   bool MakeFolder(const std::wstring& path) override {
@@ -127,7 +153,10 @@ class DiskStore final : public FileStore {
 
   void Remove(const std::wstring& path) override {
     std::error_code ignored;
-    fs::remove_all(host::HostPath(path), ignored);
+    const std::string file = host::HostPath(path);
+    fs::remove_all(file, ignored);
+    for (auto it = flags_.lower_bound(file); it != flags_.end() && it->first.compare(0, file.size(), file) == 0;)
+      it = flags_.erase(it);
   }
 
   std::optional<std::vector<StoreEntry>> List(const std::wstring& folder) override {
@@ -157,6 +186,12 @@ class DiskStore final : public FileStore {
     return !cut;
   }
 
+  // The hidden and system flags, by host path.
+  void Keep(const std::string& file, std::uint32_t flags) {
+    if (flags & (kHiddenFlag | kSystemFlag)) flags_[file] = flags & (kHiddenFlag | kSystemFlag);
+    else flags_.erase(file);
+  }
+
   void RemoveRoot() {
     std::error_code ignored;
     if (!root_.empty()) fs::remove_all(root_, ignored);
@@ -164,6 +199,7 @@ class DiskStore final : public FileStore {
   }
 
   std::string root_;
+  std::map<std::string, std::uint32_t> flags_;
 };
 
 // Files and folders in a map from their absolute paths, as the disk store would hold
@@ -186,15 +222,15 @@ class MemoryStore final : public FileStore {
     return node->folder ? EntryKind::Folder : EntryKind::File;
   }
 
-  bool IsReadOnly(const std::wstring& path) override {
+  std::uint32_t Flags(const std::wstring& path) override {
     const Node* node = Find(path);
-    return node && node->readOnly;
+    return node ? node->flags : 0;
   }
 
-  bool SetReadOnly(const std::wstring& path, bool readOnly) override {
+  bool SetFlags(const std::wstring& path, std::uint32_t flags) override {
     Node* node = Find(path);
     if (!node) return false;
-    node->readOnly = readOnly;
+    node->flags = flags & kKeptFlags;
     return true;
   }
 
@@ -217,7 +253,7 @@ class MemoryStore final : public FileStore {
     if (cutAfter && *cutAfter < bytes.size()) return ReplaceOutcome::WriteFailed;
     Node* node = NewOrFile(path);
     if (!node) return ReplaceOutcome::MoveFailed;
-    *node = Node{false, false, bytes};  // the new file, never read-only
+    *node = Node{false, 0, bytes};  // the new file, with no flags
     return ReplaceOutcome::Replaced;
   }
 
@@ -231,12 +267,25 @@ class MemoryStore final : public FileStore {
     return true;
   }
 
+  bool Move(const std::wstring& from, const std::wstring& to) override {
+    const Node* source = Find(from);
+    if (!source || source->folder) return false;
+    const std::wstring key = PathOf(from).key;
+    Node moved = *source;
+    Node* target = NewOrFile(to);
+    if (!target) return false;
+    if (target == source) return true;
+    *target = std::move(moved);
+    nodes_.erase(key);
+    return true;
+  }
+
   bool MakeFolder(const std::wstring& path) override {
     const Path& at = PathOf(path);
     if (nodes_.count(at.key)) return false;
     const Node* parent = Parent(at.key);
     if (!parent || !parent->folder) return false;
-    nodes_[at.key] = Node{true, false, {}};
+    nodes_[at.key] = Node{true, 0, {}};
     return true;
   }
 
@@ -244,7 +293,7 @@ class MemoryStore final : public FileStore {
     const std::wstring key = PathOf(path).key;
     // Every level from the drive's root down; a file in the way stops it.
     for (std::size_t end = 3;;) {
-      const auto level = nodes_.try_emplace(key.substr(0, end), Node{true, false, {}}).first;
+      const auto level = nodes_.try_emplace(key.substr(0, end), Node{true, 0, {}}).first;
       if (!level->second.folder || end >= key.size()) return;
       end = std::min(key.find(L'\\', end + 1), key.size());
     }
@@ -279,7 +328,7 @@ class MemoryStore final : public FileStore {
  private:
   struct Node {
     bool folder = false;
-    bool readOnly = false;
+    std::uint32_t flags = 0;
     std::string bytes;
   };
   struct Path {

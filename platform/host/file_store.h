@@ -5,6 +5,7 @@
 // stand-in's file, INI, process and shell code reach files only through here. Paths are
 // Windows paths, made absolute by the stand-in's own rules; names keep their case.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 namespace host::detail {
 
 enum class EntryKind { Missing, File, Folder };
+
+constexpr std::uint32_t kReadOnlyFlag = 0x01, kHiddenFlag = 0x02, kSystemFlag = 0x04;
+constexpr std::uint32_t kKeptFlags = kReadOnlyFlag | kHiddenFlag | kSystemFlag;
 
 struct StoreEntry {
   std::wstring name;
@@ -26,9 +30,10 @@ class FileStore {
   // A new empty store; false when none can be made.
   virtual bool Clear() = 0;
   virtual EntryKind Kind(const std::wstring& path) = 0;
-  // Files and folders; false for a missing path.
-  virtual bool IsReadOnly(const std::wstring& path) = 0;
-  virtual bool SetReadOnly(const std::wstring& path, bool readOnly) = 0;
+  // The attributes a file or folder keeps of those the launcher meets (kKeptFlags):
+  // read-only, hidden, system. 0 for a missing path; setting them fails there.
+  virtual std::uint32_t Flags(const std::wstring& path) = 0;
+  virtual bool SetFlags(const std::wstring& path, std::uint32_t flags) = 0;
   // A file's bytes into the caller's string; false for a folder or a missing path.
   virtual bool Read(const std::wstring& path, std::string& bytes) = 0;
   // Writes the file where it is (a new one when missing; its folder must exist).
@@ -38,8 +43,10 @@ class FileStore {
   // stops there and fails, as on a full disk. The caller has checked the target.
   virtual ReplaceOutcome Replace(const std::wstring& path, const std::string& bytes,
                                  std::optional<std::size_t> cutAfter) = 0;
-  // A file over another file or over nothing, its read-only flag with it.
+  // A file over another file or over nothing, its flags with it.
   virtual bool Copy(const std::wstring& from, const std::wstring& to) = 0;
+  // A file renamed over another file or over nothing, its flags with it.
+  virtual bool Move(const std::wstring& from, const std::wstring& to) = 0;
   // One level: false when the parent is no folder or the path exists.
   virtual bool MakeFolder(const std::wstring& path) = 0;
   // Every missing level.

@@ -7,6 +7,11 @@
 namespace {
 using host::detail::EntryKind;
 using host::detail::Files;
+using host::detail::kReadOnlyFlag;
+
+bool ReadOnlyFile(const std::wstring& path) {
+  return Files().Kind(path) != EntryKind::Missing && (Files().Flags(path) & kReadOnlyFlag);
+}
 }  // namespace
 
 namespace platform {
@@ -19,25 +24,46 @@ bool CreateFolder(const std::wstring& path) {
 }
 
 bool CopyFileOver(const std::wstring& from, const std::wstring& to) {
-  if (!host::detail::WriteGoesThrough()) return false;
+  const bool failing = !host::detail::WriteGoesThrough();
   if (Files().Kind(from) != EntryKind::File) return false;
   // A read-only target refuses to be replaced, as on Windows.
-  if (Files().Kind(to) != EntryKind::Missing && Files().IsReadOnly(to)) return false;
-  return Files().Copy(from, to);
+  if (ReadOnlyFile(to)) return false;
+  if (!failing) return Files().Copy(from, to);
+  // A copy that runs out of room has cut the target to what fitted.
+  if (host::detail::S().failedWrite == host::FailedWrite::CutsFile) {
+    std::string bytes;
+    Files().Read(from, bytes);
+    Files().Overwrite(to, bytes.substr(0, bytes.size() / 2));
+  }
+  return false;
+}
+
+// Nothing is flushed: the stand-in's files live for one test.
+bool MoveFileOver(const std::wstring& from, const std::wstring& to) {
+  if (!host::detail::WriteGoesThrough()) return false;
+  if (Files().Kind(from) != EntryKind::File || Files().Kind(to) == EntryKind::Folder) return false;
+  if (ReadOnlyFile(to)) return false;
+  return Files().Move(from, to);
+}
+
+bool RemoveFile(const std::wstring& path) {
+  if (!host::detail::WriteGoesThrough()) return false;
+  if (Files().Kind(path) != EntryKind::File || ReadOnlyFile(path)) return false;
+  Files().Remove(path);
+  return true;
 }
 
 std::uint32_t GetAttributes(const std::wstring& path) {
   const EntryKind kind = Files().Kind(path);
   if (kind == EntryKind::Missing) return kInvalidAttributes;
-  std::uint32_t attributes = 0;
+  std::uint32_t attributes = Files().Flags(path);
   if (kind == EntryKind::Folder) attributes |= kAttributeDirectory;
-  if (Files().IsReadOnly(path)) attributes |= kAttributeReadOnly;
   return attributes ? attributes : kAttributeNormal;
 }
 
 bool SetAttributes(const std::wstring& path, std::uint32_t attributes) {
   if (!host::detail::WriteGoesThrough()) return false;
-  return Files().SetReadOnly(path, (attributes & kAttributeReadOnly) != 0);
+  return Files().SetFlags(path, attributes & host::detail::kKeptFlags);
 }
 
 }  // namespace platform

@@ -144,6 +144,7 @@ struct State {
 
   int platformWrites = 0;
   int failingWrite = 0;
+  FailedWrite failedWrite = FailedWrite::CutsFile;
 };
 
 // Counts one platform write; false when it is the one that must fail.

@@ -17,6 +17,7 @@
 #include "options/display_settings.h"
 #include "options/options_dialog.h"
 #include "platform/host/control.h"
+#include "settings/ini_batch.h"
 #include "settings/ini_files.h"
 #include "tests/launcher_state.h"
 #include "tests/unit/source_files.h"
