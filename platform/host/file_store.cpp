@@ -155,7 +155,10 @@ class DiskStore final : public FileStore {
     std::error_code ignored;
     const std::string file = host::HostPath(path);
     fs::remove_all(file, ignored);
-    for (auto it = flags_.lower_bound(file); it != flags_.end() && it->first.compare(0, file.size(), file) == 0;)
+    flags_.erase(file);
+    const std::string inside = file + "/";
+    for (auto it = flags_.lower_bound(inside);
+         it != flags_.end() && it->first.compare(0, inside.size(), inside) == 0;)
       it = flags_.erase(it);
   }
 
