@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -137,23 +137,46 @@ struct IniNames {
 inline IniNames GuessIniNames(const std::string& bytes, std::size_t most) {
   IniNames names;
   const std::wstring text = DecodeIni(bytes);
-  std::wstring section;
-  for (std::size_t at = 0; at < text.size() && names.pairs.size() < 2 * most;) {
-    std::size_t end = text.find_first_of(L"\r\n", at);
-    if (end == std::wstring::npos) end = text.size();
-    const std::wstring line = Trim(text.substr(at, end - at));
+  const std::wstring_view all = text;
+  std::wstring_view section;
+  for (std::size_t at = 0; at < all.size() && names.pairs.size() < 2 * most;) {
+    std::size_t end = all.find_first_of(L"\r\n", at);
+    if (end == std::wstring_view::npos) end = all.size();
+    std::wstring_view line = all.substr(at, end - at);
     at = end + 1;
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+    while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
     if (line.empty()) continue;
-    if (line[0] == L'[' && line.find(L']') != std::wstring::npos) {
+    if (line[0] == L'[' && line.find(L']') != std::wstring_view::npos) {
       section = line.substr(1, line.rfind(L']') - 1);
-      if (names.sections.size() < most) names.sections.push_back(section);
+      if (names.sections.size() < most) names.sections.emplace_back(section);
     } else {
-      const std::wstring key = line.substr(0, line.find(L'='));
-      if (names.keys.size() < most) names.keys.push_back(key);
-      names.pairs.push_back({section, key});
+      const std::wstring_view key = line.substr(0, line.find(L'='));
+      if (names.keys.size() < most) names.keys.emplace_back(key);
+      names.pairs.emplace_back(section, key);
     }
   }
   return names;
+}
+
+inline std::string Printable(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) {
+    if (c >= 0x20 && c < 0x7F && c != L'\\') {
+      out += static_cast<char>(c);
+    } else {
+      char code[16];
+      std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(c));
+      out += code;
+    }
+  }
+  return out;
+}
+
+inline std::string Printable(const std::string& bytes) {
+  std::wstring wide;
+  for (char c : bytes) wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
+  return Printable(wide);
 }
 
 inline std::wstring IniRead(const std::wstring& path, const std::wstring& section,
@@ -165,13 +188,31 @@ inline std::wstring IniRead(const std::wstring& path, const std::wstring& sectio
   return std::wstring(buffer, copied);
 }
 
-// What every probe reads, by section and key.
-using IniValues = std::map<std::pair<std::wstring, std::wstring>, std::wstring>;
+// A key as a check saw it.
+struct Probe {
+  std::wstring section, key, value;
+};
 
-inline IniValues ReadEvery(const std::wstring& path, const IniNames& names) {
-  IniValues values;
-  for (const auto& [section, key] : names.pairs) values[{section, key}] = IniRead(path, section, key);
-  return values;
+// What each key the names pair with a section reads, less those `skip` is true for.
+template <typename Skip>
+std::vector<Probe> ReadEvery(const std::wstring& path, const IniNames& names, Skip skip) {
+  std::vector<Probe> probes;
+  for (const auto& [section, key] : names.pairs)
+    if (!skip(section, key)) probes.push_back({section, key, IniRead(path, section, key)});
+  return probes;
+}
+
+// Every probe reads as it did, or the invariant `what` is broken.
+inline void CheckEvery(const char* what, const std::vector<Probe>& probes, const std::wstring& path) {
+  for (const Probe& probe : probes) {
+    const std::wstring now = IniRead(path, probe.section, probe.key);
+    if (now == probe.value) continue;
+    std::fprintf(stderr, "[%s] %s went from \"%s\" to \"%s\"\nfile: %s\n",
+                 Printable(probe.section).c_str(), Printable(probe.key).c_str(),
+                 Printable(probe.value).c_str(), Printable(now).c_str(),
+                 Printable(host::ReadFile(path).value_or("")).c_str());
+    Broken(what, __FILE__, __LINE__);
+  }
 }
 
 // Files whose first rewrite changes what other keys read, as the platform's own engine
@@ -206,26 +247,6 @@ inline void Settle(const std::wstring& path) {
   if (!FirstRewriteMovesKeys(bytes)) return;
   const std::wstring value = IniRead(path, L"fuzz", L"rewrite") == L"1" ? L"2" : L"1";
   platform::IniWriteString(L"fuzz", L"rewrite", value, path);
-}
-
-inline std::string Printable(const std::wstring& text) {
-  std::string out;
-  for (wchar_t c : text) {
-    if (c >= 0x20 && c < 0x7F && c != L'\\') {
-      out += static_cast<char>(c);
-    } else {
-      char code[16];
-      std::snprintf(code, sizeof code, "\\u%04X", static_cast<unsigned>(c));
-      out += code;
-    }
-  }
-  return out;
-}
-
-inline std::string Printable(const std::string& bytes) {
-  std::wstring wide;
-  for (char c : bytes) wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
-  return Printable(wide);
 }
 
 }  // namespace fuzz

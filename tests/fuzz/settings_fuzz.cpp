@@ -119,25 +119,11 @@ std::set<std::pair<std::wstring, std::wstring>> RecordKeys() {
 }
 
 // The keys of the file outside the records, and what they read.
-fuzz::IniValues Outside(const std::wstring& path, const fuzz::IniNames& names) {
+std::vector<fuzz::Probe> Outside(const std::wstring& path, const fuzz::IniNames& names) {
   static const auto recordKeys = RecordKeys();
-  fuzz::IniValues values = fuzz::ReadEvery(path, names);
-  for (auto it = values.begin(); it != values.end();)
-    it = recordKeys.count({fuzz::Meant(it->first.first), fuzz::Meant(it->first.second)})
-             ? values.erase(it)
-             : std::next(it);
-  return values;
-}
-
-void CheckOutside(const char* what, const fuzz::IniValues& before, const std::wstring& path) {
-  for (const auto& [name, value] : before) {
-    const std::wstring now = fuzz::IniRead(path, name.first, name.second);
-    if (now == value) continue;
-    std::fprintf(stderr, "[%s] %s went from \"%s\" to \"%s\"\n", fuzz::Printable(name.first).c_str(),
-                 fuzz::Printable(name.second).c_str(), fuzz::Printable(value).c_str(),
-                 fuzz::Printable(now).c_str());
-    fuzz::Broken(what, __FILE__, __LINE__);
-  }
+  return fuzz::ReadEvery(path, names, [](const std::wstring& section, const std::wstring& key) {
+    return recordKeys.count({fuzz::Meant(section), fuzz::Meant(key)}) != 0;
+  });
 }
 
 std::string Bytes(const std::wstring& path) {
@@ -185,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const DisplaySettingsRecord display = DisplaySettings;
   const AdvancedSettingsRecord advanced = AdvancedSettings;
   const fuzz::IniNames names = fuzz::GuessIniNames(current, 6);
-  const fuzz::IniValues outside = Outside(prefs, names);
+  const std::vector<fuzz::Probe> outside = Outside(prefs, names);
 
   // An 8-bit file whose first line begins like a byte-order mark once its blanks are
   // gone reads as another encoding after a rewrite (the INI engine's own target says more).
@@ -203,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ReadBoth();
       CheckSame("a display write and a read give the display record", display, DisplaySettings);
       CheckSame("a display write keeps the advanced record", advanced, AdvancedSettings);
-      CheckOutside("a display write keeps the keys outside the records", outside, prefs);
+      fuzz::CheckEvery("a display write keeps the keys outside the records", outside, prefs);
       writeTwice(WriteDisplaySettings);
       break;
     case Way::Advanced:
@@ -213,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CheckSame("an advanced write and a read give the advanced record", AsWritten(advanced),
                 AdvancedSettings);
       CheckSame("an advanced write keeps the display record", display, DisplaySettings);
-      CheckOutside("an advanced write keeps the keys outside the records", outside, prefs);
+      fuzz::CheckEvery("an advanced write keeps the keys outside the records", outside, prefs);
       writeTwice(WriteAdvancedSettings);
       break;
     case Way::PresetFields: {
@@ -231,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!sameEncoding()) return 0;
       ReadDisplaySettings();
       CheckSame("the preset's fields survive a write and a read", expected, DisplaySettings);
-      CheckOutside("a preset's fields keep the keys outside the records", outside, prefs);
+      fuzz::CheckEvery("a preset's fields keep the keys outside the records", outside, prefs);
       break;
     }
     case Way::Preset: {
@@ -269,7 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CheckSame("a preset gives the preferences its display fields", expectedDisplay, DisplaySettings);
       CheckSame("a preset gives the preferences its advanced record", expectedAdvanced,
                 AdvancedSettings);
-      CheckOutside("a preset keeps the keys outside the records", outside, prefs);
+      fuzz::CheckEvery("a preset keeps the keys outside the records", outside, prefs);
       break;
     }
   }

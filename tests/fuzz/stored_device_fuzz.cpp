@@ -66,14 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool readOnly = input.ConsumeIntegralInRange(0, 7) == 0;
 
   const fuzz::IniNames names = fuzz::GuessIniNames(settled, 6);
-  fuzz::IniValues others = fuzz::ReadEvery(kPrefs, names);
-  for (auto it = others.begin(); it != others.end();)
-    it = fuzz::Meant(it->first.first) == L"display" && fuzz::Meant(it->first.second) == L"sd3ddevice"
-             ? others.erase(it)
-             : std::next(it);
-  auto checkOthers = [&] {
-    for (const auto& [name, value] : others) FUZZ_CHECK(fuzz::IniRead(kPrefs, name.first, name.second) == value);
-  };
+  const std::vector<fuzz::Probe> others =
+      fuzz::ReadEvery(kPrefs, names, [](const std::wstring& section, const std::wstring& key) {
+        return fuzz::Meant(section) == L"display" && fuzz::Meant(key) == L"sd3ddevice";
+      });
+  auto checkOthers = [&] { fuzz::CheckEvery("no other key changes", others, kPrefs); };
 
   if (readOnly) {
     platform::SetAttributes(kPrefs, platform::kAttributeReadOnly);
