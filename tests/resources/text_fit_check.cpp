@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "advanced/advanced_sheet.h"
+#include "app/install.h"
 #include "app/shell_state.h"
 #include "display/direct3d.h"
 #include "locale/strings.h"
@@ -512,6 +513,39 @@ bool MeasureMessageBoxes(const Face& face, std::vector<Measure>& measures) {
   return true;
 }
 
+// An install registered under a name of the check's own, so that the sheet reads the
+// demo install's presets as the launcher reads an install's (an install that is not
+// registered would be repaired: the launcher registers its own folder and starts
+// itself again).
+class DemoInstall {
+ public:
+  DemoInstall() {
+    GameRegistryName = L"Quorvex 4 text fit";
+    const std::wstring folder = WindowsPath("LAUNCHER_DEMO") + L"\\";
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, InstallRegistryKey().c_str(), 0, nullptr, 0,
+                        KEY_SET_VALUE, nullptr, &key_, nullptr) != ERROR_SUCCESS)
+      return;
+    ok = RegSetValueExW(key_, L"Installed Path", 0, REG_SZ,
+                        reinterpret_cast<const BYTE*>(folder.c_str()),
+                        static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+  }
+  ~DemoInstall() {
+    if (!key_) return;
+    RegCloseKey(key_);
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, InstallRegistryKey().c_str());
+  }
+  DemoInstall(const DemoInstall&) = delete;
+  DemoInstall& operator=(const DemoInstall&) = delete;
+  bool ok = false;
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+// The last line of a measure that went to its end: the launcher's code may end the
+// process on its own.
+constexpr char kMeasuredAll[] = "measured all";
+
 // What this process measures in the face it has: every window of the face's blocks.
 int MeasureFace(const Face& face, bool messageBoxes, const wchar_t* out) {
   HMODULE module = LoadLibraryExW(WindowsPath("LAUNCHER_EXE").c_str(), nullptr,
@@ -531,6 +565,11 @@ int MeasureFace(const Face& face, bool messageBoxes, const wchar_t* out) {
               << "\", vendor " << DefaultAdapterVendorId() << "\n";
     return 5;
   }
+  DemoInstall install;
+  if (!install.ok) {
+    std::cerr << "cannot register the demo install\n";
+    return 6;
+  }
   std::vector<Measure> measures;
   // The sheet's owner, as the Options dialog owns it in the launcher.
   HWND owner = CreateDialogParamW(module, MAKEINTRESOURCEW(109), nullptr, Quiet, 0);
@@ -546,6 +585,7 @@ int MeasureFace(const Face& face, bool messageBoxes, const wchar_t* out) {
   if (messageBoxes && !MeasureMessageBoxes(face, measures)) return 4;
   std::ofstream file(out, std::ios::binary);
   for (const Measure& m : measures) Write(file, m);
+  file << kMeasuredAll << '\n';
   return file ? 0 : 3;
 }
 
@@ -639,7 +679,12 @@ testing::AssertionResult MeasureIn(const Face& face, int faceIndex, bool message
   CloseHandle(process.hProcess);
   std::ifstream file(out, std::ios::binary);
   std::string line;
+  bool all = false;
   while (std::getline(file, line)) {
+    if (line == kMeasuredAll) {
+      all = true;
+      continue;
+    }
     Measure m;
     if (!Read(line, m)) return testing::AssertionFailure() << "unreadable measure: " << line;
     measures.push_back(m);
@@ -648,7 +693,9 @@ testing::AssertionResult MeasureIn(const Face& face, int faceIndex, bool message
   DeleteFileW(out);
   if (!ended || code != 0)
     return testing::AssertionFailure() << "the measure in " << face.name << " ended with " << code;
-  if (measures.empty()) return testing::AssertionFailure() << "nothing measured in " << face.name;
+  if (!all)
+    return testing::AssertionFailure() << "the measure in " << face.name
+                                       << " ended before it was done";
   return testing::AssertionSuccess();
 }
 
