@@ -710,6 +710,24 @@ std::string Describe(const Measure& m) {
          " \"" + Narrow(m.text) + "\"";
 }
 
+// Faults of one kind, the first few in full: a missing face makes every text a fault.
+class Faults {
+ public:
+  void Add(const std::string& fault) {
+    if (count_++ < kShown) text_ += fault + "\n";
+  }
+  bool None() const { return count_ == 0; }
+  std::string Text() const {
+    return count_ > kShown ? text_ + "... and " + std::to_string(count_ - kShown) + " more\n"
+                           : text_;
+  }
+
+ private:
+  static constexpr int kShown = 20;
+  int count_ = 0;
+  std::string text_;
+};
+
 // One text in one place, with what each face needs for it.
 using Place = std::tuple<int, std::string, int, std::wstring>;
 struct FaceMeasure {
@@ -734,7 +752,7 @@ HMODULE TextFit::module = nullptr;
 TEST_F(TextFit, EveryTextFitsItsControlInTahomaAndTheFaceWindowsDrawsTheTemplatesIn) {
   std::map<Place, std::vector<FaceMeasure>> places;
   std::set<Place> tahomaPlaces[kBlocks];
-  std::string misfits, wrongFaces, missingGlyphs, unmeasured;
+  Faults misfits, wrongFaces, missingGlyphs, unmeasured;
   for (int index = 0; index < kFaceCount; ++index) {
     const Face& face = kFaces[index];
     std::vector<Measure> measures;
@@ -747,16 +765,16 @@ TEST_F(TextFit, EveryTextFitsItsControlInTahomaAndTheFaceWindowsDrawsTheTemplate
       const std::wstring intended =
           !m.caption ? face.file : m.bold ? kBoldCaptionFile : kCaptionFile;
       if (!EndsWithNoCase(m.file, intended))
-        wrongFaces += what + ": measured with " + Narrow(m.file) + ", not the prefix's " +
-                      Narrow(intended) + "\n";
+        wrongFaces.Add(what + ": measured with " + Narrow(m.file) + ", not the prefix's " +
+                       Narrow(intended));
       if (!m.missing.empty())
-        missingGlyphs += what + ": the face has no glyph for \"" + Narrow(m.missing) + "\"\n";
-      if (m.text.empty()) misfits += what + ": no text\n";
-      if (m.rows > 1) misfits += what + ": the tabs take " + std::to_string(m.rows) + " rows\n";
+        missingGlyphs.Add(what + ": the face has no glyph for \"" + Narrow(m.missing) + "\"");
+      if (m.text.empty()) misfits.Add(what + ": no text");
+      if (m.rows > 1) misfits.Add(what + ": the tabs take " + std::to_string(m.rows) + " rows");
       if (m.needWidth > m.haveWidth || m.needHeight > m.haveHeight)
-        misfits += what + ": needs " + std::to_string(m.needWidth) + "x" +
-                   std::to_string(m.needHeight) + " pixels, has " + std::to_string(m.haveWidth) +
-                   "x" + std::to_string(m.haveHeight) + "\n";
+        misfits.Add(what + ": needs " + std::to_string(m.needWidth) + "x" +
+                    std::to_string(m.needHeight) + " pixels, has " +
+                    std::to_string(m.haveWidth) + "x" + std::to_string(m.haveHeight));
       const Place place{m.block, m.where, m.id, m.text};
       // Message boxes are drawn in the message font whatever the dialogs' face.
       if (m.where.rfind("message box", 0) != 0)
@@ -773,9 +791,9 @@ TEST_F(TextFit, EveryTextFitsItsControlInTahomaAndTheFaceWindowsDrawsTheTemplate
     if (index > 0)
       for (int block : face.blocks)
         if (seen[block] != tahomaPlaces[block])
-          unmeasured += "block " + std::to_string(block) + ": " + face.name + " measured " +
-                        std::to_string(seen[block].size()) + " texts, Tahoma " +
-                        std::to_string(tahomaPlaces[block].size()) + "\n";
+          unmeasured.Add("block " + std::to_string(block) + ": " + face.name + " measured " +
+                         std::to_string(seen[block].size()) + " texts, Tahoma " +
+                         std::to_string(tahomaPlaces[block].size()));
   }
 
   // The margins a translator has: the ten texts that come nearest their edge in any face.
@@ -795,10 +813,10 @@ TEST_F(TextFit, EveryTextFitsItsControlInTahomaAndTheFaceWindowsDrawsTheTemplate
       std::cout << " " << m.face << " " << m.need << "/" << m.have;
     std::cout << "\n";
   }
-  EXPECT_EQ(wrongFaces, "");
-  EXPECT_EQ(missingGlyphs, "");
-  EXPECT_EQ(unmeasured, "");
-  EXPECT_EQ(misfits, "");
+  EXPECT_TRUE(wrongFaces.None()) << wrongFaces.Text();
+  EXPECT_TRUE(missingGlyphs.None()) << missingGlyphs.Text();
+  EXPECT_TRUE(unmeasured.None()) << unmeasured.Text();
+  EXPECT_TRUE(misfits.None()) << misfits.Text();
 }
 
 TEST_F(TextFit, MessageBoxTextsAreThereWithinTheirLengthInEveryLanguage) {
