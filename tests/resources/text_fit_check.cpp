@@ -735,21 +735,7 @@ struct FaceMeasure {
   int need, have;
 };
 
-class TextFit : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    module = LoadLibraryExW(WindowsPath("LAUNCHER_EXE").c_str(), nullptr,
-                            LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  }
-  static void TearDownTestSuite() {
-    if (module) FreeLibrary(module);
-  }
-  void SetUp() override { ASSERT_NE(module, nullptr) << "cannot load LAUNCHER_EXE"; }
-  static HMODULE module;
-};
-HMODULE TextFit::module = nullptr;
-
-TEST_F(TextFit, EveryTextFitsItsControlInTahomaAndTheFaceWindowsDrawsTheTemplatesIn) {
+TEST(TextFit, EveryTextFitsItsControlInTahomaAndTheFaceWindowsDrawsTheTemplatesIn) {
   std::map<Place, std::vector<FaceMeasure>> places;
   std::set<Place> tahomaPlaces[kBlocks];
   Faults misfits, wrongFaces, missingGlyphs, unmeasured;
@@ -819,7 +805,10 @@ TEST_F(TextFit, EveryTextFitsItsControlInTahomaAndTheFaceWindowsDrawsTheTemplate
   EXPECT_TRUE(misfits.None()) << misfits.Text();
 }
 
-TEST_F(TextFit, MessageBoxTextsAreThereWithinTheirLengthInEveryLanguage) {
+TEST(TextFit, MessageBoxTextsAreThereWithinTheirLengthInEveryLanguage) {
+  HMODULE module = LoadLibraryExW(WindowsPath("LAUNCHER_EXE").c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(module, nullptr) << "cannot load LAUNCHER_EXE";
   for (int block = 0; block < kBlocks; ++block)
     for (const MessageBoxTexts& texts : kMessageBoxes)
       for (int number : {texts.caption, texts.text}) {
@@ -829,6 +818,7 @@ TEST_F(TextFit, MessageBoxTextsAreThereWithinTheirLengthInEveryLanguage) {
         EXPECT_GT(length, 0) << "block " << block << ", text " << number;
         EXPECT_LE(length, 259) << "block " << block << ", text " << number;
       }
+  FreeLibrary(module);
 }
 
 }  // namespace
