@@ -69,7 +69,12 @@ std::wstring GetInstallPath() {
     }
   }
   platform::RegistryClose(key);
-  return buffer;
+  // Installers that store the folder without its separator (or store nothing) are met
+  // here, so every file name appended later names a file inside a folder.
+  std::wstring path = buffer;
+  if (path.empty()) return L".\\";
+  if (path.back() != L'\\' && path.back() != L'/') path += L'\\';
+  return path;
 }
 
 bool LaunchGame() {
@@ -114,7 +119,7 @@ void PlayGame(platform::WindowHandle owner) {
   if (device) platform::ReleaseSoundDevice(device);
   platform::ComUninitialize();
   if (created < 0) {
-    platform::ShowMessageBox(owner, LoadLocalString(34), L"Error", platform::kMessageBoxOk);
+    platform::ShowMessageBox(owner, LoadLocalString(TEXT_NO_SOUND_DEVICE), L"Error", platform::kMessageBoxOk);
     return;
   }
   if (!IsInstallRegistered()) {

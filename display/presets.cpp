@@ -18,35 +18,37 @@ struct Preset {
   int message;  // 0: the unrecognised-card warning
 };
 constexpr Preset kPresets[] = {
-    {1, L"Low.ini", 18}, {2, L"Medium.ini", 19}, {3, L"High.ini", 20},
-    {5, L"Ultra.ini", 21}, {50, L"Low.ini", 0},
+    {1, L"Low.ini", TEXT_SET_TO_LOW},     {2, L"Medium.ini", TEXT_SET_TO_MEDIUM},
+    {3, L"High.ini", TEXT_SET_TO_HIGH},   {5, L"Ultra.ini", TEXT_SET_TO_ULTRA},
+    {50, L"Low.ini", 0},
 };
-constexpr int kPresetCaption = 23;
-constexpr int kUnrecognisedCaption = 65;
-constexpr int kUnrecognisedText = 66;
+
+// The dialog while it exists: a box owned by a window that is gone may never show
+// (the dialog can be destroyed while the Default button's detection runs).
+platform::WindowHandle PresetMessageOwner() { return OptionsDialogLive ? OptionsDialog : nullptr; }
 }  // namespace
 
 void ShowPresetMessage(int stringNumber) {
-  const std::wstring caption = LoadLocalString(kPresetCaption);
+  const std::wstring caption = LoadLocalString(TEXT_VIDEO_SETTINGS);
   const std::wstring text = LoadLocalString(stringNumber);
-  platform::ShowMessageBox(OptionsDialog, text, caption,
+  platform::ShowMessageBox(PresetMessageOwner(), text, caption,
                            platform::kMessageBoxOk | platform::kMessageBoxIconInformation);
 }
 
-void ApplyPreset(PresetTier tier) {
+bool ApplyPreset(PresetTier tier) {
   const Preset* preset = nullptr;
   for (const Preset& candidate : kPresets)
     if (candidate.tier == tier) preset = &candidate;
-  if (!preset) return;
+  if (!preset) return false;
 
   const std::wstring presetPath = GetInstallPath() + preset->file;
   // Without the file every key would read as its default and overwrite the player's
   // settings: say so instead, and change nothing.
   if (!platform::PathExists(presetPath)) {
-    platform::ShowMessageBox(OptionsDialog,
+    platform::ShowMessageBox(PresetMessageOwner(),
                              L"Unable to find an INI file.  Please reinstall Quorvex 4.",
                              L"Error", platform::kMessageBoxOk);
-    return;
+    return false;
   }
 
   // Everything is read before anything is written, so the preset file is never touched.
@@ -60,10 +62,11 @@ void ApplyPreset(PresetTier tier) {
   ShowAdvancedSettings();
 
   if (preset->message == 0) {
-    const std::wstring caption = LoadLocalString(kUnrecognisedCaption);
-    const std::wstring text = LoadLocalString(kUnrecognisedText);
-    platform::ShowMessageBox(OptionsDialog, text, caption, platform::kMessageBoxOk);
+    const std::wstring caption = LoadLocalString(TEXT_UNRECOGNISED_CAPTION);
+    const std::wstring text = LoadLocalString(TEXT_UNRECOGNISED);
+    platform::ShowMessageBox(PresetMessageOwner(), text, caption, platform::kMessageBoxOk);
   } else {
     ShowPresetMessage(preset->message);
   }
+  return true;
 }

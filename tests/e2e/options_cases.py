@@ -4,11 +4,13 @@ import re
 import subprocess
 import time
 
-from harness import BUTTONS, DEFAULT_ADAPTER, ROOT, Failure, wait_for, with_stored_device
+from harness import BUTTONS, DEFAULT_ADAPTER, IDS, ROOT, Failure, wait_for, with_stored_device
 
 CASES = {}
 
-OK, CANCEL, WINDOWED, BORDERLESS, RESOLUTION, MEDIUM = 1022, 1023, 1015, 1153, 1008, 1034
+OK, CANCEL, WINDOWED, BORDERLESS, RESOLUTION, MEDIUM, DEFAULT, ASPECT = (
+    IDS["IDC_OPTIONS_" + name] for name in
+    ("OK", "CANCEL", "WINDOWED", "BORDERLESS", "RESOLUTION", "MEDIUM", "DEFAULT", "ASPECT"))
 # Steam's language names and the string block each chooses; block 5 is never chosen.
 LANGUAGES = {"english": 0, "french": 1, "italian": 2, "german": 3, "spanish": 4, "polish": 6,
              "brazilian": 7, "russian": 8, "schinese": 9, "japanese": 10}
@@ -110,8 +112,12 @@ def check_language(wine, language, block):
     texts = strings_of_block(block)
     if dialog["title"] != "Quorvex 4 " + texts[22]:
         raise Failure(f"the title is {dialog['title']!r}")
-    for control, number in ((OK, 0), (CANCEL, 1), (WINDOWED, 9), (BORDERLESS, 67),
-                            (1038, 10), (1037, 17), (1123, 7), (1126, 68)):
+    for control, number in ((OK, IDS["TEXT_OK"]), (CANCEL, IDS["TEXT_CANCEL"]),
+                            (WINDOWED, IDS["TEXT_WINDOWED"]), (BORDERLESS, IDS["TEXT_BORDERLESS"]),
+                            (IDS["IDC_OPTIONS_ADVANCED"], IDS["TEXT_ADVANCED"]),
+                            (DEFAULT, IDS["TEXT_DEFAULT"]),
+                            (IDS["IDC_OPTIONS_ADAPTER_GROUP"], IDS["TEXT_ADAPTER_GROUP"]),
+                            (IDS["IDC_OPTIONS_ASPECT_LABEL"], IDS["TEXT_ASPECT"])):
         if dialog["controls"][control]["text"] != texts[number]:
             raise Failure(f"control {control} says {dialog['controls'][control]['text']!r}")
     time.sleep(0.5)
@@ -135,9 +141,6 @@ def pick_by_keys(wine, dialog, list_id, text):
     wine.key("Home", *["Down"] * entries.index(text), "Return")
     return wait_for(lambda: (lambda d: d if chosen(d, list_id) == text else None)(
         wine.dialog(OK)), 20, f"{text!r} chosen")
-
-
-ASPECT = 1128
 
 
 def common_controls_loaded(log):
@@ -261,16 +264,26 @@ def options_medium_writes_at_once_and_cancel_keeps_it(wine):
     quit_launcher(wine, launcher)
 
 
-@case
-def options_default_runs_the_detection(wine):
-    _, launcher, panel = start_with_prefs(
+def press_default(wine, missing=None):
+    """Windowed 1280x720 stored, Options, Default, its first message answered; missing:
+    an install file taken away first. Returns the launcher, the preferences INI, its bytes
+    before and the texts."""
+    install, launcher, panel = start_with_prefs(
         wine, b"[Display]\r\niSize W=1280\r\niSize H=720\r\nbFull Screen=0\r\n")
+    if missing:
+        (install / missing).unlink()
     prefs = wine.my_games() / "Quorvex4Prefs.ini"
     before = prefs.read_bytes()
     dialog = open_options(wine, panel)
-    wine.click_control(dialog, 1037)
+    wine.click_control(dialog, DEFAULT)
     texts = strings_of_block(0)
     answer_box(wine, texts[60], texts[61])
+    return launcher, prefs, before, texts
+
+
+@case
+def options_default_runs_the_detection(wine):
+    launcher, prefs, before, texts = press_default(wine)
     # Then the preset's message: the card recognised (a tier's message) or not.
     captions = (texts[23], texts[65])
     box = wait_for(lambda: next((w for w in wine.windows_of() if w["title"] in captions), None),
@@ -279,4 +292,25 @@ def options_default_runs_the_detection(wine):
     if prefs.read_bytes() == before:
         raise Failure("the detection's preset wrote nothing")
     close_with(wine, wine.wait_dialog(OK), CANCEL)
+    quit_launcher(wine, launcher)
+
+
+@case
+def options_default_without_its_preset_keeps_what_the_dialog_shows(wine):
+    """The preset the detection picks is missing: after its messages the dialog still
+    shows windowed 1280x720, nothing was written, and OK writes just what it shows."""
+    # The double's card is not recognised: Low.
+    launcher, prefs, before, _ = press_default(wine, missing="Low.ini")
+    answer_box(wine, "Error", "Unable to find an INI file.  Please reinstall Quorvex 4.")
+    if prefs.read_bytes() != before:
+        raise Failure(f"the detection without its preset wrote {prefs.read_bytes()!r}")
+    dialog = wine.wait_dialog(OK)
+    shown = (dialog["controls"][WINDOWED]["checked"], chosen(dialog, RESOLUTION))
+    if shown != (True, "1280x720"):
+        raise Failure(f"the dialog shows windowed={shown[0]} at {shown[1]}")
+    close_with(wine, dialog, OK)
+    written = prefs.read_text("latin-1")
+    for line in ("bFull Screen=0", "iSize W=1280", "iSize H=720"):
+        if not re.search(rf"^{re.escape(line)}\r?$", written, re.M):
+            raise Failure(f"OK wrote {written!r}, without {line!r}")
     quit_launcher(wine, launcher)
