@@ -45,6 +45,15 @@ bool ReadOnlyFilesRefuseWrites() { return true; }
 
 bool IsHost() { return true; }
 
+std::wstring SmallDiskFolder(std::string&) { return ScratchFolder(); }
+
+void FillDisk(const std::wstring&) {
+  host::SetFailedWrite(host::FailedWrite::CutsFile);
+  host::FailPlatformWrite(1);
+}
+
+void EmptyDisk(const std::wstring&) { host::FailPlatformWrite(0); }
+
 platform::ModuleHandle TestModule() { return nullptr; }
 
 void SetSteamLanguage(const std::optional<std::string>& language) {
