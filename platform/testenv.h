@@ -23,6 +23,11 @@ std::optional<std::string> FileBytes(const std::wstring& path);
 // root lets it be written.
 bool ReadOnlyFilesRefuseWrites();
 bool IsHost();
+// Wine rather than Windows: where the two answer differently, a case says what each
+// gives. The stand-in follows Windows.
+bool UnderWine();
+// The ANSI code page 8-bit INI text is read in (the stand-in's is 1252).
+unsigned AnsiCodePage();
 // The module holding the test resources (tests/platform/test_dialog.rc).
 platform::ModuleHandle TestModule();
 // The Steam client beside the program: running with this language, or not running.

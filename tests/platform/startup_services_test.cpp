@@ -98,7 +98,8 @@ TEST_F(StartupServices, FileWithoutVersionInformationHasSizeZero) {
 TEST_F(StartupServices, RegistryKeyInTheExplicit32BitPathAcrossViews) {
   const std::wstring key = L"Software\\Wow6432Node\\Q4 Platform Test\\Case";
   platform::KeyHandle handle = nullptr;
-  ASSERT_EQ(platform::RegistryCreate(key, platform::kKeyAllAccess, &handle), 0);
+  ASSERT_EQ(platform::RegistryCreate(key, platform::kKeyAllAccess, &handle), 0)
+      << "writing under HKEY_LOCAL_MACHINE: on Windows, run from a prompt opened as administrator";
   const std::wstring value = L"C:\\Games\\Q4\\";
   EXPECT_EQ(platform::RegistrySetString(handle, L"Installed Path", value.c_str(),
                                         static_cast<std::uint32_t>((value.size() + 1) * 2)),

@@ -37,6 +37,10 @@ bool ReadOnlyFilesRefuseWrites() { return true; }
 
 bool IsHost() { return true; }
 
+bool UnderWine() { return false; }
+
+unsigned AnsiCodePage() { return 1252; }
+
 platform::ModuleHandle TestModule() { return nullptr; }
 
 void SetSteamLanguage(const std::optional<std::string>& language) {
