@@ -69,7 +69,12 @@ std::wstring GetInstallPath() {
     }
   }
   platform::RegistryClose(key);
-  return buffer;
+  // Installers that store the folder without its separator (or store nothing) are met
+  // here, so every file name appended later names a file inside a folder.
+  std::wstring path = buffer;
+  if (path.empty()) return L".\\";
+  if (path.back() != L'\\' && path.back() != L'/') path += L'\\';
+  return path;
 }
 
 bool LaunchGame() {

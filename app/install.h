@@ -9,7 +9,8 @@ std::wstring InstallRegistryKey();
 bool InstallRegistrationExists();
 // Runs the repair before it reports a missing registration.
 bool IsInstallRegistered();
-// Ends with a separator when read from the registry; ".\" when nothing can be read.
+// Always ends with a separator (added when the stored value lacks one); ".\" when
+// nothing, or nothing but an empty value, can be read.
 std::wstring GetInstallPath();
 bool LaunchGame();
 void RepairInstallRegistration();

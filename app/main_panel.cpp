@@ -89,10 +89,7 @@ void OnLeftButtonDown(platform::WindowHandle panel, std::intptr_t point) {
     PlayGame(panel);
   } else if (Hits(hit, OptionsButton)) {
     // The registration is checked afresh: the button's look plays no part.
-    if (IsInstallRegistered()) {
-      OpenOptionsDialog();
-      OptionsDialogOpen = true;
-    }
+    if (IsInstallRegistered()) OptionsDialogOpen = OpenOptionsDialog();
   } else if (Hits(hit, ExitButton)) {
     platform::PostQuit(0);
   } else if (Hits(hit, SupportButton)) {

@@ -86,8 +86,10 @@ bool CheckStoredDevice() {
   // would otherwise count as a new card at every start.
   if (written) {
     current = ReadIniString(L"Display", L"sD3DDevice");
-  } else if (current.size() > 259) {
-    current.resize(259);
+  } else if (current.size() > 258 && stored.size() >= 258) {
+    // Unwritten, it counts as far as a read brings a long value back: 259 characters,
+    // or 258 where the platform's read keeps the closing quote's place.
+    current.resize(stored.size() < 259 ? stored.size() : 259);
   }
   return stored != current;
 }

@@ -24,29 +24,33 @@ constexpr Preset kPresets[] = {
 constexpr int kPresetCaption = 23;
 constexpr int kUnrecognisedCaption = 65;
 constexpr int kUnrecognisedText = 66;
+
+// The dialog while it exists: a box owned by a window that is gone may never show
+// (the dialog can be destroyed while the Default button's detection runs).
+platform::WindowHandle PresetMessageOwner() { return OptionsDialogLive ? OptionsDialog : nullptr; }
 }  // namespace
 
 void ShowPresetMessage(int stringNumber) {
   const std::wstring caption = LoadLocalString(kPresetCaption);
   const std::wstring text = LoadLocalString(stringNumber);
-  platform::ShowMessageBox(OptionsDialog, text, caption,
+  platform::ShowMessageBox(PresetMessageOwner(), text, caption,
                            platform::kMessageBoxOk | platform::kMessageBoxIconInformation);
 }
 
-void ApplyPreset(PresetTier tier) {
+bool ApplyPreset(PresetTier tier) {
   const Preset* preset = nullptr;
   for (const Preset& candidate : kPresets)
     if (candidate.tier == tier) preset = &candidate;
-  if (!preset) return;
+  if (!preset) return false;
 
   const std::wstring presetPath = GetInstallPath() + preset->file;
   // Without the file every key would read as its default and overwrite the player's
   // settings: say so instead, and change nothing.
   if (!platform::PathExists(presetPath)) {
-    platform::ShowMessageBox(OptionsDialog,
+    platform::ShowMessageBox(PresetMessageOwner(),
                              L"Unable to find an INI file.  Please reinstall Quorvex 4.",
                              L"Error", platform::kMessageBoxOk);
-    return;
+    return false;
   }
 
   // Everything is read before anything is written, so the preset file is never touched.
@@ -62,8 +66,9 @@ void ApplyPreset(PresetTier tier) {
   if (preset->message == 0) {
     const std::wstring caption = LoadLocalString(kUnrecognisedCaption);
     const std::wstring text = LoadLocalString(kUnrecognisedText);
-    platform::ShowMessageBox(OptionsDialog, text, caption, platform::kMessageBoxOk);
+    platform::ShowMessageBox(PresetMessageOwner(), text, caption, platform::kMessageBoxOk);
   } else {
     ShowPresetMessage(preset->message);
   }
+  return true;
 }

@@ -6,5 +6,6 @@
 // 0 abandoned because the launcher is quitting. There is no 4.
 using PresetTier = std::int32_t;
 
-void ApplyPreset(PresetTier tier);
+// False when nothing was applied: a tier without a preset, or its file missing.
+bool ApplyPreset(PresetTier tier);
 void ShowPresetMessage(int stringNumber);

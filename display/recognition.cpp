@@ -100,7 +100,8 @@ PresetTier RecognizeGraphicsCard() {
   return MatchGraphicsCard(device.deviceString, deviceId);
 }
 
-void DetectHardwareDefaults() {
+bool DetectHardwareDefaults() {
+  const DisplaySettingsRecord before = DisplaySettings;
   const PresetTier tier = RecognizeGraphicsCard();
   const auto w = static_cast<std::uint32_t>(platform::PrimaryScreenWidth());
   std::uint32_t h = static_cast<std::uint32_t>(platform::PrimaryScreenHeight());
@@ -119,5 +120,7 @@ void DetectHardwareDefaults() {
   }
   DisplaySettings.width = static_cast<std::int32_t>(width);
   DisplaySettings.height = static_cast<std::int32_t>(h);
-  ApplyPreset(tier);
+  if (ApplyPreset(tier)) return true;
+  DisplaySettings = before;
+  return false;
 }

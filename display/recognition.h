@@ -5,6 +5,9 @@
 
 #include "display/presets.h"
 
-void DetectHardwareDefaults();
+// A detection that applies no preset (its file missing, the launcher quitting) leaves
+// DisplaySettings as it found it and returns false: half a detection would reach the
+// file with the next write.
+bool DetectHardwareDefaults();
 PresetTier RecognizeGraphicsCard();
 PresetTier MatchGraphicsCard(const std::wstring& name, const std::wstring& deviceId);

@@ -176,14 +176,19 @@ void OnCommand(int id, unsigned notification) {
 }
 }  // namespace
 
-void OpenOptionsDialog() {
+bool OpenOptionsDialog() {
   OpenDirect3D();
   OptionsOwner = MainWindow;
   OptionsDialog = platform::CreateModelessDialog(ModuleInstance, kOptionsTemplate, OptionsOwner,
                                                  OptionsDialogProc);
-  MainWindow = OptionsDialog;
-  OptionsDialogLive = OptionsDialog != nullptr;
   OptionsDestroyedWhileBusy = false;
+  // Without its dialog the panel must stay the owner and keep taking clicks.
+  if (!OptionsDialog) {
+    CloseDirect3D();
+    return false;
+  }
+  MainWindow = OptionsDialog;
+  OptionsDialogLive = true;
   ResolutionList = OptionsControl(kResolutionListId);
   AntiAliasingList = OptionsControl(kAntiAliasingListId);
   AnisotropyList = OptionsControl(kAnisotropyListId);
@@ -197,6 +202,7 @@ void OpenOptionsDialog() {
   ReadAdvancedSettings();
   Repaint(OptionsDialog);
   platform::ShowWindowNormally(OptionsDialog);
+  return true;
 }
 
 void CloseOptionsDialog() { EndOptionsDialog(false); }

@@ -5,7 +5,9 @@
 #include "options/options_controls.h"
 #include "platform/types.h"
 
-void OpenOptionsDialog();
+// False when the dialog cannot be made; nothing then stays loaded and the panel keeps
+// owning the message boxes.
+bool OpenOptionsDialog();
 void CloseOptionsDialog();
 void SetOptionsTexts();
 std::intptr_t OptionsDialogProc(platform::WindowHandle window, unsigned message,

@@ -15,8 +15,11 @@ std::wstring ScratchFolder();
 // The built launcher and the file version it must carry.
 std::wstring LauncherPath();
 std::uint64_t ExpectedLauncherVersion();
-// Creates a file with these bytes (Windows path).
-void PutFile(const std::wstring& path, const std::string& bytes);
+// Creates a file with these bytes (Windows path); false when it cannot.
+bool PutFile(const std::wstring& path, const std::string& bytes);
+void RemoveFile(const std::wstring& path);
+// The Windows folder, without a trailing separator.
+std::wstring WindowsFolder();
 // The file's bytes; nothing when it cannot be read.
 std::optional<std::string> FileBytes(const std::wstring& path);
 // Whether a read-only file refuses to be opened for writing, as on Windows. Wine run as

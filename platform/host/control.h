@@ -35,6 +35,9 @@ void MakeFolders(const std::wstring& windowsPath);
 void SetAdministrator(bool administrator);
 enum class Elevation { Accept, Decline, Fail };
 void SetElevation(Elevation outcome, std::uint32_t failureCode = 5);
+// The next plain starts of existing files answer these, in turn (32 or less: nothing
+// starts); after them every such start answers 42.
+void SetShellResults(const std::vector<std::intptr_t>& results);
 // Makes every start through the extended shell call fail with this code (0: succeed).
 void SetShellExFailure(std::uint32_t code);
 void SetKnownFolder(platform::KnownFolder folder, const std::wstring& path);
@@ -121,6 +124,9 @@ std::vector<int> ChildrenInZOrder(platform::WindowHandle window);
 bool IsEnabled(platform::WindowHandle window);
 // The resource id a bitmap handle was loaded from; 0 for none.
 int BitmapId(platform::BitmapHandle bitmap);
+// Modeless dialogs of this template cannot be made, as when the system is out of window
+// resources (0: every template can).
+void SetDialogCreationFails(int templateId);
 // Live dialogs (top-level windows) of the model.
 std::vector<platform::WindowHandle> TopLevelWindows();
 void SetDesktopSize(int width, int height);

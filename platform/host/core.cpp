@@ -138,6 +138,7 @@ void Reset() {
   MakeFolders(S().currentFolder);
   MakeFolders(S().documents);
   MakeFolders(S().localAppData);
+  MakeFolders(L"C:\\Windows");
 }
 
 std::string Root() { return S().root; }
@@ -174,6 +175,9 @@ void SetElevation(Elevation outcome, std::uint32_t failureCode) {
   S().elevationFailure = failureCode;
 }
 void SetShellExFailure(std::uint32_t code) { S().shellExFailure = code; }
+void SetShellResults(const std::vector<std::intptr_t>& results) {
+  S().shellResults.assign(results.begin(), results.end());
+}
 void SetKnownFolder(platform::KnownFolder folder, const std::wstring& path) {
   (folder == platform::KnownFolder::Documents ? S().documents : S().localAppData) = path;
 }

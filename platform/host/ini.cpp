@@ -309,6 +309,12 @@ std::uint32_t ParseUnsigned(const wchar_t* text) {
   return negative ? 0u - total : total;
 }
 
+// A name without a folder is looked for in the Windows folder, not the current one.
+std::wstring ProfilePath(const std::wstring& path) {
+  if (path.find_first_of(L"\\/") != std::wstring::npos) return path;
+  return L"C:\\Windows\\" + path;
+}
+
 }  // namespace
 
 namespace platform {
@@ -321,7 +327,7 @@ std::uint32_t IniReadString(const std::wstring& section, const std::wstring& key
   std::wstring_view fallback = UpToNul(defaultValue);
   while (fallback.size() > 1 && fallback.back() == L' ') fallback.remove_suffix(1);
 
-  auto profile = Open(host::HostPath(path));
+  auto profile = Open(host::HostPath(ProfilePath(path)));
   if (!profile) {  // the default as it is, quotes and all
     const std::size_t copied = fallback.copy(buffer, bufferChars - 1);
     buffer[copied] = L'\0';
@@ -344,9 +350,10 @@ int IniWriteString(const std::wstring& section, const std::wstring& key,
                    const std::wstring& value, const std::wstring& path) {
   if (!host::detail::WriteGoesThrough()) return 0;
   // Windows will not open a read-only file for writing (a root-run stand-in could).
-  const std::uint32_t attributes = GetAttributes(path);
+  const std::wstring resolved = ProfilePath(path);
+  const std::uint32_t attributes = GetAttributes(resolved);
   if (attributes != kInvalidAttributes && (attributes & kAttributeReadOnly)) return 0;
-  const fs::path file = host::HostPath(path);
+  const fs::path file = host::HostPath(resolved);
   auto profile = Open(file);
   if (!profile) return 0;
   Key* target = Find(*profile, section, key, true);

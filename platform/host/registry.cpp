@@ -1,5 +1,6 @@
-// An in-memory local-machine hive. The launcher names the 32-bit view in its key
-// path, so both views resolve to the same keys here; failures are scripted.
+// An in-memory local-machine hive, as a 64-bit program sees it: the 32-bit view's keys
+// live under Software\Wow6432Node, which the 32-bit view's flag leads a plain Software
+// path into; the 64-bit view is the hive as it is. Failures are scripted.
 #include "platform/registry.h"
 
 #include <cstring>
@@ -24,6 +25,15 @@ std::wstring Normalise(const std::wstring& subKey) {
   return key;
 }
 
+std::wstring InView(const std::wstring& subKey, std::uint32_t access) {
+  std::wstring key = Normalise(subKey);
+  const std::wstring software = L"software\\", wow = L"software\\wow6432node";
+  if ((access & platform::kKeyView32) && key.compare(0, software.size(), software) == 0 &&
+      key.compare(0, wow.size(), wow) != 0)
+    key.insert(software.size(), L"wow6432node\\");
+  return key;
+}
+
 bool HasSubkeys(const std::wstring& key) {
   const std::wstring prefix = key + L"\\";
   for (const auto& [name, unused] : S().registry)
@@ -31,10 +41,10 @@ bool HasSubkeys(const std::wstring& key) {
   return false;
 }
 
-long Delete(const std::wstring& subKey) {
+long Delete(const std::wstring& subKey, std::uint32_t view) {
   ++S().registryKeyCalls;
   if (!WriteGoesThrough()) return kErrorAccessDenied;
-  const std::wstring key = Normalise(subKey);
+  const std::wstring key = InView(subKey, view);
   if (!S().registry.count(key)) return kErrorFileNotFound;
   if (!S().administrator) return kErrorAccessDenied;
   if (HasSubkeys(key)) return kErrorAccessDenied;
@@ -50,7 +60,7 @@ long RegistryOpen(const std::wstring& subKey, std::uint32_t access, KeyHandle* k
   ++S().registryKeyCalls;
   auto failure = S().openFailures.find(access);
   if (failure != S().openFailures.end()) return failure->second;
-  const std::wstring path = Normalise(subKey);
+  const std::wstring path = InView(subKey, access);
   if (!S().registry.count(path)) return kErrorFileNotFound;
   if ((access & ~(kKeyQueryValue | kKeyView32 | kKeyView64)) != 0 && !S().administrator)
     return kErrorAccessDenied;
@@ -62,12 +72,11 @@ long RegistryCreate(const std::wstring& subKey, std::uint32_t access, KeyHandle*
   *key = nullptr;
   ++S().registryKeyCalls;
   if (!S().administrator || !WriteGoesThrough()) return kErrorAccessDenied;
-  const std::wstring path = Normalise(subKey);
+  const std::wstring path = InView(subKey, access);
   // Creating a key creates its missing parents, as the real call does.
   for (std::size_t at = path.find(L'\\'); at != std::wstring::npos; at = path.find(L'\\', at + 1))
     S().registry[path.substr(0, at)];
   S().registry[path];
-  (void)access;
   *key = new std::wstring(path);
   return kErrorSuccess;
 }
@@ -110,11 +119,10 @@ void RegistryClose(KeyHandle key) { delete KeyPath(key); }
 bool RegistryHasDeleteKeyEx() { return S().hasDeleteKeyEx; }
 
 long RegistryDeleteKeyEx(const std::wstring& subKey, std::uint32_t view) {
-  (void)view;
-  return Delete(subKey);
+  return Delete(subKey, view);
 }
 
-long RegistryDeleteKey(const std::wstring& subKey) { return Delete(subKey); }
+long RegistryDeleteKey(const std::wstring& subKey) { return Delete(subKey, 0); }
 
 }  // namespace platform
 

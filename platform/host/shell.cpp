@@ -30,8 +30,13 @@ std::intptr_t ShellStart(WindowHandle owner, const wchar_t* verb, const std::wst
     S().lastError = 2;
     return 2;  // SE_ERR_FNF
   }
-  Record(false, owner, verb, file, parameters, folder, show);
-  return 42;
+  std::intptr_t result = 42;
+  if (!S().shellResults.empty()) {
+    result = S().shellResults.front();
+    S().shellResults.pop_front();
+  }
+  if (result > 32) Record(false, owner, verb, file, parameters, folder, show);
+  return result;
 }
 
 bool ShellStartEx(WindowHandle owner, const wchar_t* verb, const std::wstring& file,

@@ -87,6 +87,7 @@ struct State {
   Elevation elevation = Elevation::Accept;
   std::uint32_t elevationFailure = 5;
   std::uint32_t shellExFailure = 0;
+  std::deque<std::intptr_t> shellResults;
   std::wstring documents = L"C:\\Users\\player\\Documents";
   std::wstring localAppData = L"C:\\Users\\player\\AppData\\Local";
   std::wstring executable = L"C:\\Launcher\\Quorvex4Launcher.exe";
@@ -111,6 +112,7 @@ struct State {
   bool loopIdled = false;
   bool listingReversed = false;
   std::optional<std::size_t> writeFailureAfter;
+  int failingDialogTemplate = 0;
 
   std::vector<std::unique_ptr<HostWindow>> windows;
   std::vector<std::unique_ptr<HostBitmap>> bitmaps;

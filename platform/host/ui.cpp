@@ -35,6 +35,11 @@ namespace platform {
 
 int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                    unsigned flags) {
+  // Windows makes no box for an owner that is not a window.
+  if (owner && !FindWindow(owner)) {
+    S().lastError = 1400;  // invalid window handle
+    return 0;
+  }
   S().messages.push_back({owner, text, caption, flags});
   return 1;  // IDOK
 }

@@ -434,6 +434,7 @@ namespace platform {
 
 WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHandle owner,
                                   DialogHandler handler, ControlLook /*look*/) {
+  if (templateId == S().failingDialogTemplate) return nullptr;
   HostWindow* dialog = CreateFromTemplate(templateId, module, nullptr, handler, 0);
   if (!dialog) return nullptr;
   dialog->owner = FindWindow(owner);
@@ -753,6 +754,8 @@ int BitmapId(platform::BitmapHandle bitmap) {
   const HostBitmap* found = FindBitmap(bitmap);
   return found ? found->id : 0;
 }
+
+void SetDialogCreationFails(int templateId) { S().failingDialogTemplate = templateId; }
 
 std::vector<platform::WindowHandle> TopLevelWindows() {
   std::vector<platform::WindowHandle> windows;

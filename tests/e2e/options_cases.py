@@ -280,3 +280,31 @@ def options_default_runs_the_detection(wine):
         raise Failure("the detection's preset wrote nothing")
     close_with(wine, wine.wait_dialog(OK), CANCEL)
     quit_launcher(wine, launcher)
+
+
+@case
+def options_default_without_its_preset_keeps_what_the_dialog_shows(wine):
+    """The preset the detection picks is missing: after its messages the dialog still
+    shows windowed 1280x720, nothing was written, and OK writes just what it shows."""
+    install, launcher, panel = start_with_prefs(
+        wine, b"[Display]\r\niSize W=1280\r\niSize H=720\r\nbFull Screen=0\r\n")
+    (install / "Low.ini").unlink()  # the double's card is not recognised: Low
+    prefs = wine.my_games() / "Quorvex4Prefs.ini"
+    before = prefs.read_bytes()
+    dialog = open_options(wine, panel)
+    wine.click_control(dialog, 1037)
+    texts = strings_of_block(0)
+    answer_box(wine, texts[60], texts[61])
+    answer_box(wine, "Error", "Unable to find an INI file.  Please reinstall Quorvex 4.")
+    if prefs.read_bytes() != before:
+        raise Failure(f"the detection without its preset wrote {prefs.read_bytes()!r}")
+    dialog = wine.wait_dialog(OK)
+    shown = (dialog["controls"][WINDOWED]["checked"], chosen(dialog, RESOLUTION))
+    if shown != (True, "1280x720"):
+        raise Failure(f"the dialog shows windowed={shown[0]} at {shown[1]}")
+    close_with(wine, dialog, OK)
+    written = prefs.read_text("latin-1")
+    for line in ("bFull Screen=0", "iSize W=1280", "iSize H=720"):
+        if not re.search(rf"^{re.escape(line)}\r?$", written, re.M):
+            raise Failure(f"OK wrote {written!r}, without {line!r}")
+    quit_launcher(wine, launcher)

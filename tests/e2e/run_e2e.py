@@ -9,6 +9,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 from harness import (BUTTONS, DEFAULT_ADAPTER, ROOT, DETECT_CAPTION, INSTALL_KEY,  # noqa: E402
+                     INSTALL_WIN,
                      UNRECOGNISED_CAPTION, WINE, Failure, Wine, wait_for,
                      with_stored_device)
 
@@ -751,11 +752,14 @@ def no_box_for(wine, seconds):
         time.sleep(0.5)
 
 
-def first_start_with(wine, description, extra=b""):
+def first_start_with(wine, description, extra=b"", installed_path=None):
     """A first start on the demo install with the double reporting this adapter: both
     detection messages answered by clicks. Returns the preferences INI's bytes."""
     wine.fresh_player()
     install = wine.install_demo(stored_device=None)
+    if installed_path is not None:
+        wine.reg("add", INSTALL_KEY, "/v", "Installed Path", "/t", "REG_SZ",
+                 "/d", installed_path, "/f")
     wine.put_d3d9(description, extra)
     launcher = wine.start(install / "Quorvex4Launcher.exe")
     wine.wait_panel()
@@ -815,6 +819,22 @@ def first_start_detects_an_unknown_card_and_sets_low(wine):
     install, prefs = first_start_with(wine, b"Quorvex Unknown Adapter 1")
     check_first_start_of_unknown_card(install, ini_values(prefs))
     second_start_changes_nothing(wine, install, prefs)
+
+
+@case
+def install_path_as_other_installers_leave_it(wine):
+    """Without its trailing backslash, or empty with the launcher started in the install
+    folder (an empty value is the current folder): the same first start, Low.ini's values
+    and not the defaults of a file that is not there, and the value left as it was."""
+    for stored in (INSTALL_WIN.rstrip("\\"), ""):
+        install, prefs = first_start_with(wine, b"Quorvex Unknown Adapter 1",
+                                          installed_path=stored)
+        try:
+            check_first_start_of_unknown_card(install, ini_values(prefs))
+        except Failure as failure:
+            raise Failure(f"with {stored!r} registered: {failure}") from None
+        if wine.installed_path() != stored:
+            raise Failure(f"the value became {wine.installed_path()!r}, not {stored!r}")
 
 
 @case

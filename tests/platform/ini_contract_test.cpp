@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/ini.h"
+#include "platform/process.h"
 #include "platform/testenv.h"
 
 namespace {
@@ -333,6 +334,26 @@ TEST_F(IniContract, ReadOnlyFileIsNotWritten) {
   EXPECT_EQ(Read(path, L"S", L"k"), L"1");
   EXPECT_TRUE(platform::GetAttributes(path) & platform::kAttributeReadOnly);
   platform::SetAttributes(path, platform::kAttributeNormal);
+}
+
+// A file name without a folder names a file in the Windows folder, never one in the
+// current folder: a caller that checked the current folder's file would read another.
+TEST_F(IniContract, BareFileNameIsTheWindowsFoldersFile) {
+  const std::wstring name = L"q4-bare-name.ini";
+  const std::wstring remembered = platform::CurrentFolder(260);
+  ASSERT_TRUE(platform::ChangeCurrentFolder(folder_));
+  const std::string here = "[S]\r\nk=here\r\n";
+  testenv::PutFile(folder_ + L"\\" + name, here);
+  EXPECT_EQ(Read(name, L"S", L"k"), L"dflt");
+  platform::IniWriteString(L"S", L"k", L"written", name);  // fails without rights there
+  EXPECT_EQ(testenv::FileBytes(folder_ + L"\\" + name), here);
+
+  const std::wstring windowsFile = testenv::WindowsFolder() + L"\\" + name;
+  const bool placed = testenv::PutFile(windowsFile, "[S]\r\nk=windows\r\n");
+  EXPECT_EQ(Read(name, L"S", L"k"), placed ? L"windows" : L"dflt");
+  testenv::RemoveFile(windowsFile);
+  platform::ChangeCurrentFolder(remembered);
+  if (!placed) GTEST_SKIP() << "no rights to put a file into the Windows folder";
 }
 
 }  // namespace

@@ -95,16 +95,22 @@ TEST_F(StartupServices, FileWithoutVersionInformationHasSizeZero) {
   EXPECT_EQ(platform::FileVersionInfoSize(testenv::ScratchFolder() + L"\\missing.exe"), 0u);
 }
 
-TEST_F(StartupServices, RegistryKeyInTheExplicit32BitPathAcrossViews) {
-  const std::wstring key = L"Software\\Wow6432Node\\Q4 Platform Test\\Case";
+// Creates the key with the view flag given and sets "Installed Path", terminator and all.
+void WriteInstalledPath(const std::wstring& key, std::uint32_t view, const std::wstring& value) {
   platform::KeyHandle handle = nullptr;
-  ASSERT_EQ(platform::RegistryCreate(key, platform::kKeyAllAccess, &handle), 0)
+  ASSERT_EQ(platform::RegistryCreate(key, platform::kKeyAllAccess | view, &handle), 0)
       << "writing under HKEY_LOCAL_MACHINE: on Windows, run from a prompt opened as administrator";
-  const std::wstring value = L"C:\\Games\\Q4\\";
   EXPECT_EQ(platform::RegistrySetString(handle, L"Installed Path", value.c_str(),
                                         static_cast<std::uint32_t>((value.size() + 1) * 2)),
             0);
   platform::RegistryClose(handle);
+}
+
+TEST_F(StartupServices, RegistryKeyInTheExplicit32BitPathAcrossViews) {
+  const std::wstring key = L"Software\\Wow6432Node\\Q4 Platform Test\\Case";
+  const std::wstring value = L"C:\\Games\\Q4\\";
+  WriteInstalledPath(key, 0, value);
+  platform::KeyHandle handle = nullptr;
 
   for (std::uint32_t access : {platform::kKeyQueryValue,
                                platform::kKeyQueryValue | platform::kKeyView64}) {
@@ -129,6 +135,37 @@ TEST_F(StartupServices, RegistryKeyInTheExplicit32BitPathAcrossViews) {
   EXPECT_EQ(platform::RegistryDeleteKeyEx(key, platform::kKeyView32), 0);
   EXPECT_NE(platform::RegistryOpen(key, platform::kKeyQueryValue, &handle), 0);
   EXPECT_EQ(platform::RegistryDeleteKey(L"Software\\Wow6432Node\\Q4 Platform Test"), 0);
+}
+
+// However an installer writes the key (this path as it is, this path through the 64-bit
+// view, or the plain path through the 32-bit view as a 32-bit installer writes it), the
+// plain open of the explicit 32-bit path finds it: for a 64-bit program the open with the
+// 64-bit view's flag can only reach the same key.
+TEST_F(StartupServices, EveryViewAWriterUsesLandsWhereThePlainOpenLooks) {
+  const std::wstring wow = L"Software\\Wow6432Node\\Q4 View Test";
+  const struct {
+    const char* what;
+    std::wstring written;
+    std::uint32_t view;
+  } cases[] = {
+      {"the path as it is", wow, 0},
+      {"the path through the 64-bit view", wow, platform::kKeyView64},
+      {"a 32-bit installer's path", L"Software\\Q4 View Test", platform::kKeyView32},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteInstalledPath(c.written, c.view, L"C:\\Games\\Q4\\");
+    platform::KeyHandle handle = nullptr;
+    for (std::uint32_t access : {platform::kKeyQueryValue,
+                                 platform::kKeyQueryValue | platform::kKeyView64}) {
+      ASSERT_EQ(platform::RegistryOpen(wow, access, &handle), 0) << access;
+      EXPECT_EQ(platform::RegistryValueExists(handle, L"Installed Path"), 0) << access;
+      platform::RegistryClose(handle);
+    }
+    EXPECT_EQ(platform::RegistryDeleteKey(wow), 0);
+    EXPECT_NE(platform::RegistryOpen(wow, platform::kKeyQueryValue | platform::kKeyView64, &handle), 0)
+        << "gone from both views";
+  }
 }
 
 TEST_F(StartupServices, SecondMutexOfTheSameNameReportsThatItExisted) {

@@ -88,10 +88,10 @@ TEST_F(DemoPresets, EachGivesItsLevelsAndEveryKeyReachesThePreferences) {
     AdvancedSettings = {};
     DisplaySettings = {};
     ApplyPreset(c.tier);
-    const std::string prefs = host::ReadFile(PrefsIniPath()).value_or("");
+    const auto prefs = IniKeys(host::ReadFile(PrefsIniPath()).value_or(""));
     for (const auto& [key, value] : IniKeys(SourceFile("demo/" + std::string(c.file)))) {
-      const auto written = IniKeys(prefs).find(key);
-      ASSERT_NE(written, IniKeys(prefs).end()) << c.file << ": " << key << " is not carried";
+      const auto written = prefs.find(key);
+      ASSERT_NE(written, prefs.end()) << c.file << ": " << key << " is not carried";
       EXPECT_EQ(std::strtod(written->second.c_str(), nullptr), std::strtod(value.c_str(), nullptr))
           << c.file << ": " << key << " " << value << " became " << written->second;
     }

@@ -271,4 +271,27 @@ TEST_F(StoredDevice, AFailingIdentifierGivesAnEmptyDescription) {
   CloseDirect3D();
 }
 
+// When the write fails (a read-only file), a long description is compared as far as a
+// read gives the stored value back, so the same card is not new at every start.
+TEST_F(StoredDevice, AFailedWriteComparesALongDescriptionAsFarAsAReadGoes) {
+  std::string description(300, 'x');
+  description.front() = '<';
+  std::string other = description;
+  other[100] = 'y';
+  const struct {
+    std::string stored;
+    bool changed;
+  } cases[] = {
+      {description.substr(0, 259), false}, {description.substr(0, 300), false},
+      {description.substr(0, 257), true},  {other.substr(0, 259), true},
+  };
+  for (const auto& c : cases) {
+    const std::string prefs = "[Display]\r\nsD3DDevice=\"" + c.stored + "\"\r\n";
+    host::WriteFile(CurrentIniPath, prefs);
+    host::FailPlatformWrite(1);
+    EXPECT_EQ(Check(description), c.changed) << c.stored.size();
+    EXPECT_EQ(Prefs(), prefs);
+  }
+}
+
 }  // namespace

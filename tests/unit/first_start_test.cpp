@@ -49,4 +49,31 @@ TEST_F(FirstStart, LeavesThePreferencesOfLowAndThenNothingChanges) {
   EXPECT_EQ(host::ReadFile(PrefsIniPath()).value_or("<none>"), prefs);
 }
 
+// "Installed Path" as other installers leave it: the same first start, the same file. An
+// empty value means the current folder, as a missing one does; read as a bare name, a
+// preset would be looked for in the Windows folder and its defaults written instead.
+TEST_F(FirstStart, InstallPathWithoutItsSeparatorOrEmptyFindsTheSameFiles) {
+  struct Case {
+    const char* what;
+    const wchar_t* stored;
+    const wchar_t* currentFolder;
+  };
+  for (const Case& c : {Case{"no separator", L"C:\\Games\\Q4", L"C:\\Launcher"},
+                        Case{"forward slash", L"C:\\Games\\Q4/", L"C:\\Launcher"},
+                        Case{"empty", L"", L"C:\\Games\\Q4"}}) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    host::SetRegistryString(Key(), L"Installed Path", c.stored);
+    host::SetCurrentFolderPath(c.currentFolder);
+    if (ExitCodeOf([] { LauncherMain(nullptr, "", 1); }) != -1) {
+      ADD_FAILURE() << "the start ended: it found no INI file";
+      continue;
+    }
+    EXPECT_EQ(host::ShownMessages().size(), 2u);
+    EXPECT_EQ(host::ReadFile(PrefsIniPath()).value_or("<none>"),
+              SourceFile("tests/fixtures/first_start_prefs.ini"));
+    EXPECT_EQ(host::RegistryString(Key(), L"Installed Path"), c.stored) << "left as it was";
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "platform/windows_ui.h"
 #include "tests/unit/fixture.h"
 
 namespace {
@@ -29,6 +30,25 @@ TEST_F(Install, KeyWithoutTheValueIsNotRegisteredAndRepairsEveryCall) {
   EXPECT_EQ(GetInstallPath(), L".\\");
   EXPECT_EQ(host::ElevationPrompts(), 3);
   EXPECT_TRUE(host::ShownMessages().empty());  // a declined prompt is silent
+}
+
+// Every path built on it appends a file name, so it always ends with a separator.
+TEST_F(Install, InstallPathEndsWithASeparatorWhateverIsStored) {
+  const std::wstring longest = L"C:\\" + std::wstring(256, L'x');  // 259 characters
+  const struct {
+    std::wstring stored, expected;
+  } cases[] = {
+      {L"C:\\Games\\Q4\\", L"C:\\Games\\Q4\\"}, {L"C:\\Games\\Q4", L"C:\\Games\\Q4\\"},
+      {L"C:\\Games\\Q4/", L"C:\\Games\\Q4/"},   {L"", L".\\"},
+      {longest, longest + L"\\"},
+  };
+  RegisterInstall();
+  for (const auto& c : cases) {
+    host::SetRegistryString(Key(), L"Installed Path", c.stored);
+    EXPECT_EQ(GetInstallPath(), c.expected);
+    EXPECT_EQ(host::RegistryString(Key(), L"Installed Path"), c.stored);
+  }
+  EXPECT_TRUE(host::ShownMessages().empty());
 }
 
 TEST_F(Install, ReadFailureAfterThePlainOpenIsReported) {
@@ -163,12 +183,12 @@ TEST_F(Install, PlayWithoutSoundDeviceOnlyShowsTheMessage) {
   host::WriteFile(L"C:\\Games\\Q4\\Quorvex4.exe", "MZ");
   host::SetSoundDevice(false);
   host::SetStringResource(10034, L"No sound device was found.");
-  int panel;
-  PlayGame(&panel);
+  const platform::WindowHandle panel = platform::CreateModelessDialog(nullptr, 9, nullptr, nullptr);
+  PlayGame(panel);
   ASSERT_EQ(host::ShownMessages().size(), 1u);
   EXPECT_EQ(host::ShownMessages()[0].text, L"No sound device was found.");
   EXPECT_EQ(host::ShownMessages()[0].caption, L"Error");
-  EXPECT_EQ(host::ShownMessages()[0].owner, &panel);
+  EXPECT_EQ(host::ShownMessages()[0].owner, panel);
   EXPECT_TRUE(host::StartedPrograms().empty());
   EXPECT_FALSE(host::QuitPosted());
   EXPECT_EQ(host::ComBalance(), 0);
@@ -218,6 +238,35 @@ TEST_F(Install, PlayWithoutExecutablesRepairsFromTheInstallFolder) {
   EXPECT_EQ(ExitCodeOf([] { PlayGame(nullptr); }), 0);
   EXPECT_EQ(host::RegistryString(Key(), L"Installed Path"), L"C:\\Games\\Q4\\");
   EXPECT_FALSE(host::QuitPosted());
+}
+
+// A shell answer of 32 ("DLL not found") or less is a failure, 33 a start.
+TEST_F(Install, PlayCountsAShellAnswerOf32AsAFailure) {
+  const struct {
+    std::vector<std::intptr_t> answers;
+    const wchar_t* started;  // null: nothing, the repair runs and the panel stays
+  } cases[] = {
+      {{32, 33}, L"C:\\Games\\Q4\\Quorvex4Beta.exe"},
+      {{32, 32}, nullptr},
+      {{33}, L"C:\\Games\\Q4\\Quorvex4.exe"},
+  };
+  for (const auto& c : cases) {
+    host::Reset();
+    RegisterInstall();
+    host::SetAdministrator(false);
+    host::SetElevation(host::Elevation::Decline);
+    for (const wchar_t* exe : {L"C:\\Games\\Q4\\Quorvex4.exe", L"C:\\Games\\Q4\\Quorvex4Beta.exe"})
+      host::WriteFile(exe, "MZ");
+    host::SetShellResults(c.answers);
+    EXPECT_EQ(ExitCodeOf([] { PlayGame(nullptr); }), -1);
+    if (c.started) {
+      ASSERT_EQ(host::StartedPrograms().size(), 1u);
+      EXPECT_EQ(host::StartedPrograms()[0].file, c.started);
+    } else {
+      EXPECT_EQ(host::ElevationPrompts(), 1) << "the repair ran";
+    }
+    EXPECT_EQ(host::QuitPosted(), c.started != nullptr);
+  }
 }
 
 TEST_F(Install, PlayUnregisteredAndDeclinedPromptsTwice) {

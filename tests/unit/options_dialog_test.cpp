@@ -359,4 +359,31 @@ TEST_F(OptionsDialogTest, ThePanelsOptionsClickOpensTheDialogAndFreezesThePanel)
   EXPECT_TRUE(host::QuitPosted());
 }
 
+// Without its dialog the panel keeps working: nothing stays loaded, the panel owns the
+// message boxes and takes the next click.
+TEST_F(OptionsDialogTest, ADialogThatCannotBeMadeLeavesThePanelWorking) {
+  platform::DestroyWindowNow(panel);
+  RegisterInstall();
+  Store({1920, 1080, true});
+  CreateMainPanel();
+  panel = MainWindow;
+  ASSERT_NE(panel, nullptr);
+  host::SetDialogCreationFails(109);
+  const auto click = [this](int x, int y) {
+    platform::SendWindowMessage(panel, platform::kMessageLeftButtonDown, 1, platform::PackPoint(x, y));
+  };
+  click(685, 97);  // Options
+  EXPECT_FALSE(OptionsDialogOpen);
+  EXPECT_EQ(MainWindow, panel);
+  EXPECT_EQ(host::Direct3DLibrariesLoaded(), 0);
+  EXPECT_EQ(host::Direct3DObjectsLive(), 0);
+  host::SetDialogCreationFails(0);
+  click(685, 97);
+  EXPECT_TRUE(OptionsDialogOpen) << "a second try opens it";
+  dialog = OptionsDialog;
+  Click(kCancelId);
+  click(685, 197);  // Exit
+  EXPECT_TRUE(host::QuitPosted());
+}
+
 }  // namespace

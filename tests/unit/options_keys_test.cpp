@@ -1,7 +1,9 @@
 // The Options dialog with the display keys, the adapter's modes, the presets, the
 // detection and the advanced sheet.
+#include <cstdio>
 #include <cstring>
 
+#include "advanced/advanced_sheet.h"
 #include "display/presets.h"
 #include "platform/direct3d.h"
 #include "tests/unit/options_fixture.h"
@@ -160,8 +162,30 @@ TEST_F(DefaultButton, ADestroyDuringTheDetectionEndsTheDialogAfterIt) {
   EXPECT_EQ(MainWindow, panel);
   EXPECT_EQ(host::Direct3DLibrariesLoaded(), 0);
   EXPECT_EQ(host::Direct3DObjectsLive(), 0);
-  // The preset was still applied, into the preferences INI.
+  // The preset was still applied, into the preferences INI, and said so without an owner:
+  // the dialog that would own its box is gone.
   EXPECT_TRUE(Holds(Prefs(CurrentIniPath), "iMaxAnisotropy=4"));
+  ASSERT_FALSE(host::ShownMessages().empty());
+  EXPECT_EQ(host::ShownMessages().back().caption, TextOf(0, 65));
+  EXPECT_EQ(host::ShownMessages().back().owner, nullptr);
+}
+
+// The detection's preset file is missing: the dialog keeps showing what it showed, and
+// OK writes just that, not the detected size and mode nobody saw.
+TEST_F(DefaultButton, WithoutThePresetFileTheDialogAndOkKeepTheShownValues) {
+  std::remove(host::HostPath(L"C:\\Games\\Q4\\Low.ini").c_str());
+  const std::string before = Prefs(CurrentIniPath);
+  Click(kDefaultButtonId);
+  ASSERT_FALSE(host::ShownMessages().empty());
+  EXPECT_EQ(host::ShownMessages().back().text,
+            L"Unable to find an INI file.  Please reinstall Quorvex 4.");
+  EXPECT_EQ(Prefs(CurrentIniPath), before);
+  EXPECT_TRUE(Checked(kWindowedBoxId));
+  EXPECT_EQ(SelectedText(kResolutionListId), L"1280x720");
+  Click(kOptionsOkId);
+  const std::string written = Prefs(CurrentIniPath);
+  for (const char* line : {"bFull Screen=0", "iSize W=1280", "iSize H=720"})
+    EXPECT_TRUE(Holds(written, line)) << line << " in " << written;
 }
 
 // Each preset button applies its tier: the preferences INI takes that file's value.
@@ -184,6 +208,65 @@ TEST_F(OptionsKeys, EveryPresetButtonAppliesItsOwnFile) {
     Click(id);
     EXPECT_TRUE(Holds(Prefs(CurrentIniPath), "iMaxAnisotropy=" + std::to_string(level)));
     level *= 2;
+  }
+}
+
+// A preset asking for more anisotropy than the adapter has: the file takes the preset's
+// value at once, the dialog and the record the adapter's highest, and OK writes that.
+TEST_F(OptionsKeys, APresetAboveTheAdaptersAnisotropyKeepsTheAdaptersHighest) {
+  RegisterInstall();
+  host::Adapter().maxAnisotropy = 4;
+  host::WriteFile(L"C:\\Games\\Q4\\Medium.ini", "[Display]\r\niMaxAnisotropy=16\r\n");
+  Store({1280, 720, false});
+  Open();
+  Click(kMediumButtonId);
+  EXPECT_TRUE(Holds(Prefs(CurrentIniPath), "iMaxAnisotropy=16"));
+  EXPECT_EQ(DisplaySettings.maxAnisotropy, 4u);
+  EXPECT_EQ(SelectedText(kAnisotropyListId), L"4x");
+  Click(kOptionsOkId);
+  EXPECT_TRUE(Holds(Prefs(CurrentIniPath), "iMaxAnisotropy=4"));
+}
+
+// Without a usable runtime the dialog still works: no full-screen sizes, anisotropy off
+// only, and the sheet as for a card of no known vendor. Failing caps take only the
+// anisotropy away.
+TEST_F(OptionsKeys, WithoutDirect3DTheDialogOffersWhatNeedsNoAdapter) {
+  constexpr int kAmbientOcclusion = 1069, kWeaponDebris = 1071, kAdvanced = 1038;
+  struct Case {
+    const char* what;
+    host::Direct3DRuntime runtime;
+    bool capsFail;
+    std::size_t fullScreenEntries;
+  } cases[] = {
+      {"no library", host::Direct3DRuntime::Missing, false, 0},
+      {"no entry", host::Direct3DRuntime::NoEntry, false, 0},
+      {"no object", host::Direct3DRuntime::NoObject, false, 0},
+      {"caps fail", host::Direct3DRuntime::Works, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    RegisterInstall();
+    host::ScriptedAdapter adapter;
+    adapter.description = "Test adapter";
+    adapter.vendorId = 0x10DE;
+    adapter.maxAnisotropy = 16;
+    adapter.capsFail = c.capsFail;
+    adapter.modes = {Mode(1920, 1080)};
+    host::SetDirect3D(c.runtime, adapter);
+    Store({1920, 1080, true, false, "", 8});
+    Open();
+    EXPECT_EQ(Entries(kResolutionListId).size(), c.fullScreenEntries);
+    EXPECT_EQ(Entries(kAnisotropyListId), EntryList{TextOf(0, 37)});
+    EXPECT_EQ(DisplaySettings.maxAnisotropy, 1u);
+    Click(kAdvanced);
+    ASSERT_TRUE(AdvancedSheetOpen);
+    const std::size_t occlusion = c.runtime == host::Direct3DRuntime::Works ? 3 : 2;
+    EXPECT_EQ(platform::ListCount(FindSheetControl(kAmbientOcclusion)), static_cast<int>(occlusion));
+    EXPECT_EQ(platform::IsWindowShown(FindSheetControl(kWeaponDebris)),
+              c.runtime == host::Direct3DRuntime::Works);
+    Click(kOptionsCancelId);
+    EXPECT_EQ(host::Direct3DLibrariesLoaded(), 0);
   }
 }
 

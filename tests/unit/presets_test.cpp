@@ -6,6 +6,7 @@
 #include "app/main_panel.h"
 #include "display/direct3d.h"
 #include "options/options_dialog.h"
+#include "platform/registry.h"
 #include "platform/ui.h"
 #include "platform/windows_ui.h"
 #include "settings/ini_files.h"
@@ -113,14 +114,25 @@ TEST_F(Presets, KeepsThePlayersSizeAndWindowModeAndTakesTheRestFromThePreset) {
   EXPECT_TRUE(DisplaySettings.blurShader);
 }
 
-TEST_F(Presets, TheMessagesBelongToTheOptionsDialogOnceItExists) {
+// Owned by the dialog while it exists, and by nothing once it is gone: Windows shows no
+// box for an owner that is not a window.
+TEST_F(Presets, TheMessagesBelongToTheOptionsDialogWhileItExists) {
   OptionsDialog = platform::CreateModelessDialog(nullptr, 9, nullptr, nullptr);
+  OptionsDialogLive = true;
   ApplyPreset(3);
   ApplyPreset(50);
   std::remove(host::HostPath(std::wstring(kInstall) + L"Ultra.ini").c_str());
   ApplyPreset(5);
   ASSERT_EQ(host::ShownMessages().size(), 3u);
   for (const auto& shown : host::ShownMessages()) EXPECT_EQ(shown.owner, OptionsDialog);
+
+  platform::DestroyWindowNow(OptionsDialog);
+  OptionsDialogLive = false;
+  ApplyPreset(3);
+  ApplyPreset(50);
+  ApplyPreset(5);
+  ASSERT_EQ(host::ShownMessages().size(), 6u);
+  for (std::size_t i = 3; i < 6; ++i) EXPECT_EQ(host::ShownMessages()[i].owner, nullptr);
 }
 
 TEST_F(Presets, AMissingPresetFileChangesNothingAndSaysSo) {
@@ -230,6 +242,31 @@ TEST_F(GraphicsCheck, WithoutDirect3DNothingIsChecked) {
     EXPECT_EQ(host::Direct3DLibrariesLoaded(), 0) << static_cast<int>(runtime);
     EXPECT_TRUE(platform::IsWindowShown(MainWindow));
   }
+}
+
+// Without a registration there is no install to take a preset from: a working runtime
+// and a new card change nothing.
+TEST_F(GraphicsCheck, AnUnregisteredInstallIsNotChecked) {
+  ASSERT_EQ(platform::RegistryDeleteKey(LauncherTest::Key()), 0);
+  host::SetAdministrator(false);
+  host::SetElevation(host::Elevation::Decline);
+  CreateMainPanel();
+  EXPECT_TRUE(host::ShownMessages().empty());
+  EXPECT_EQ(Prefs(), kPlayerPrefs);
+  EXPECT_EQ(host::AdapterCapsQueries(), 0);
+  EXPECT_EQ(host::Direct3DLibrariesLoaded(), 0);
+  EXPECT_TRUE(platform::IsWindowShown(MainWindow));
+}
+
+// A first start whose preset file is missing: the card is recorded, as a start that
+// quits during the detection records it, and nothing of the detection is written.
+TEST_F(GraphicsCheck, AMissingPresetLeavesOnlyTheNewCardStored) {
+  std::remove(host::HostPath(std::wstring(kInstall) + L"Low.ini").c_str());
+  CreateMainPanel();
+  ASSERT_EQ(host::ShownMessages().size(), 2u);
+  EXPECT_EQ(host::ShownMessages()[1].text, L"Unable to find an INI file.  Please reinstall Quorvex 4.");
+  EXPECT_EQ(host::ShownMessages()[1].owner, nullptr);
+  EXPECT_EQ(Prefs(), "[Display]\r\niMaxAnisotropy=12\r\nsD3DDevice=\"Test Adapter\"\r\n");
 }
 
 TEST_F(GraphicsCheck, AQuitRequestDuringDetectionKeepsTheNewCardStored) {

@@ -36,9 +36,10 @@ TEST(MatchGraphicsCard, FirstMatchingRowWinsKnownCardsBeforeFamilies) {
       {L"", L"", 50},
       {L"", L"6810", 5},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(MatchGraphicsCard(c.name, c.deviceId), c.tier) << std::string(
-        std::wstring(c.name).begin(), std::wstring(c.name).end());
+  for (const Case& c : cases) {
+    const std::wstring name = c.name;
+    EXPECT_EQ(MatchGraphicsCard(c.name, c.deviceId), c.tier) << std::string(name.begin(), name.end());
+  }
 }
 
 class Recognition : public LauncherTest {
@@ -133,8 +134,10 @@ class Detection : public Recognition {
  protected:
   void SetUp() override {
     Recognition::SetUp();
-    // Low.ini missing: nothing is applied, so only the size rule shows.
+    // An empty Low.ini: the preset brings no size or window mode, so only the size rule
+    // shows.
     RegisterInstall();
+    host::WriteFile(L"C:\\Games\\Q4\\Low.ini", "");
     host::SetDisplayDevices({Device(L"Card", 4, L"")});
   }
 };

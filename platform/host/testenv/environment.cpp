@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cstdio>
 
 #include "platform/host/control.h"
 #include "platform/testenv.h"
@@ -29,7 +30,14 @@ std::uint64_t ExpectedLauncherVersion() {
          (std::uint64_t{LAUNCHER_VERSION_PATCH} << 16) | std::uint64_t{LAUNCHER_VERSION_TWEAK};
 }
 
-void PutFile(const std::wstring& path, const std::string& bytes) { host::WriteFile(path, bytes); }
+bool PutFile(const std::wstring& path, const std::string& bytes) {
+  host::WriteFile(path, bytes);
+  return host::ReadFile(path).has_value();
+}
+
+void RemoveFile(const std::wstring& path) { std::remove(host::HostPath(path).c_str()); }
+
+std::wstring WindowsFolder() { return L"C:\\Windows"; }
 
 std::optional<std::string> FileBytes(const std::wstring& path) { return host::ReadFile(path); }
 

@@ -65,11 +65,19 @@ std::uint64_t ExpectedLauncherVersion() {
          (std::uint64_t{LAUNCHER_VERSION_PATCH} << 16) | std::uint64_t{LAUNCHER_VERSION_TWEAK};
 }
 
-void PutFile(const std::wstring& path, const std::string& bytes) {
+bool PutFile(const std::wstring& path, const std::string& bytes) {
   FILE* out = _wfopen(path.c_str(), L"wb");
-  if (!out) return;
-  fwrite(bytes.data(), 1, bytes.size(), out);
-  fclose(out);
+  if (!out) return false;
+  const bool written = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  return fclose(out) == 0 && written;
+}
+
+void RemoveFile(const std::wstring& path) { DeleteFileW(path.c_str()); }
+
+std::wstring WindowsFolder() {
+  wchar_t folder[MAX_PATH];
+  const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
+  return std::wstring(folder, length < MAX_PATH ? length : 0);
 }
 
 std::optional<std::string> FileBytes(const std::wstring& path) {
