@@ -24,8 +24,7 @@ QualityLevel TextureQualityOf(std::int32_t mipMapSkip) {
 
 std::int32_t AmbientOcclusionOf(bool sao, bool hbao) {
   if (!hbao) return sao ? 1 : 0;
-  const std::uint32_t vendor = DefaultAdapterVendorId();
-  return vendor == kVendorAmd || vendor == kVendorAmdCpu || vendor == kVendorNvidia ? 2 : 1;
+  return VendorHasHbao(DefaultAdapterVendorId()) ? 2 : 1;
 }
 
 QualityLevel LightingQuality() {
@@ -43,9 +42,8 @@ QualityLevel GodraysQuality() {
   }
 }
 
-// The flex keys mean something on NVIDIA adapters only.
 QualityLevel WeaponDebris(QualityLevel previous) {
-  if (DefaultAdapterVendorId() != kVendorNvidia || !ReadIniBool(L"NVFlex", L"bNVFlexEnable"))
+  if (!VendorHasFlex(DefaultAdapterVendorId()) || !ReadIniBool(L"NVFlex", L"bNVFlexEnable"))
     return 1;
   switch (ReadIniInt(L"NVFlex", L"iQuality")) {
     case 0: return 2;
@@ -111,6 +109,12 @@ void WriteLevelGroup(const LevelTable& table) {
 }
 
 }  // namespace
+
+bool VendorHasHbao(std::uint32_t vendor) {
+  return vendor == kVendorAmd || vendor == kVendorAmdCpu || vendor == kVendorNvidia;
+}
+
+bool VendorHasFlex(std::uint32_t vendor) { return vendor == kVendorNvidia; }
 
 void ReadAdvancedSettings() {
   AdvancedSettingsRecord& s = AdvancedSettings;

@@ -25,50 +25,56 @@ FadeSliderBoundsRecord FadeSliderBounds;
 
 namespace {
 
-constexpr int kDetailPage = 218, kViewDistancePage = 221;
+using R = AdvancedSettingsRecord;
+using C = AdvancedSheetControlsRecord;
 
 struct ListControl {
   int id;
-  platform::WindowHandle AdvancedSheetControlsRecord::*handle;
-  std::int32_t AdvancedSettingsRecord::*field;
+  platform::WindowHandle C::*handle;
+  std::int32_t R::*field;
 };
 // In the order ShowAdvancedSettings selects them; texture quality, first there, apart.
 const ListControl kLists[] = {
-    {1062, &AdvancedSheetControlsRecord::shadowQuality, &AdvancedSettingsRecord::shadowQuality},
-    {1067, &AdvancedSheetControlsRecord::shadowDistance, &AdvancedSettingsRecord::shadowDistance},
-    {1064, &AdvancedSheetControlsRecord::decalQuantity, &AdvancedSettingsRecord::decalQuantity},
-    {1097, &AdvancedSheetControlsRecord::lightingQuality, &AdvancedSettingsRecord::lightingQuality},
-    {1094, &AdvancedSheetControlsRecord::godraysQuality, &AdvancedSettingsRecord::godraysQuality},
-    {1068, &AdvancedSheetControlsRecord::depthOfField, &AdvancedSettingsRecord::depthOfField},
-    {1069, &AdvancedSheetControlsRecord::ambientOcclusion, &AdvancedSettingsRecord::ambientOcclusion},
-    {1071, &AdvancedSheetControlsRecord::weaponDebris, &AdvancedSettingsRecord::weaponDebris},
-    {1135, &AdvancedSheetControlsRecord::distantObjectDetail,
-     &AdvancedSettingsRecord::distantObjectDetail},
-    {1137, &AdvancedSheetControlsRecord::objectDetailFade, &AdvancedSettingsRecord::objectDetailFade},
+    {IDC_SHEET_SHADOW_QUALITY, &C::shadowQuality, &R::shadowQuality},
+    {IDC_SHEET_SHADOW_DISTANCE, &C::shadowDistance, &R::shadowDistance},
+    {IDC_SHEET_DECALS, &C::decalQuantity, &R::decalQuantity},
+    {IDC_SHEET_LIGHTING, &C::lightingQuality, &R::lightingQuality},
+    {IDC_SHEET_GODRAYS, &C::godraysQuality, &R::godraysQuality},
+    {IDC_SHEET_DEPTH_OF_FIELD, &C::depthOfField, &R::depthOfField},
+    {IDC_SHEET_OCCLUSION, &C::ambientOcclusion, &R::ambientOcclusion},
+    {IDC_SHEET_DEBRIS, &C::weaponDebris, &R::weaponDebris},
+    {IDC_SHEET_DISTANT_DETAIL, &C::distantObjectDetail, &R::distantObjectDetail},
+    {IDC_SHEET_DETAIL_FADE, &C::objectDetailFade, &R::objectDetailFade},
 };
-const ListControl kTextureList = {1051, &AdvancedSheetControlsRecord::textureQuality,
-                                  &AdvancedSettingsRecord::textureQuality};
+const ListControl kTextureList = {IDC_SHEET_TEXTURE, &C::textureQuality, &R::textureQuality};
 
-struct CheckControl {
-  int id;
-  bool AdvancedSettingsRecord::*field;
+// Every control with a text of its own, in the order the texts are set; a check box
+// also names the field it shows and toggles.
+struct TextControl {
+  int id, text;
+  bool R::*check;
 };
-const CheckControl kChecks[] = {
-    {1099, &AdvancedSettingsRecord::screenSpaceReflections},
-    {1101, &AdvancedSettingsRecord::wetness},
-    {1104, &AdvancedSettingsRecord::rainOcclusion},
-    {1102, &AdvancedSettingsRecord::motionBlur},
-    {1103, &AdvancedSettingsRecord::lensFlare},
-};
-
-constexpr int kActorSlider = 1054, kItemSlider = 1156, kObjectSlider = 1155, kGrassSlider = 1154;
-constexpr int kWeaponDebrisLabel = 1075;
-
-// The labels and check boxes with their texts, in the order they are set.
-const std::pair<int, int> kTexts[] = {
-    {1078, 40}, {1063, 41}, {1066, 42}, {1065, 43}, {1089, 45}, {1070, 46}, {1073, 47},
-    {1074, 62}, {1075, 69}, {1099, 48}, {1101, 50}, {1104, 51}, {1102, 52}, {1103, 53},
-    {1091, 54}, {1133, 55}, {1090, 56}, {1098, 57}, {1134, 58}, {1136, 59},
+const TextControl kTextControls[] = {
+    {IDC_SHEET_TEXTURE_LABEL, TEXT_TEXTURE, nullptr},
+    {IDC_SHEET_SHADOW_QUALITY_LABEL, TEXT_SHADOW_QUALITY, nullptr},
+    {IDC_SHEET_SHADOW_DISTANCE_LABEL, TEXT_SHADOW_DISTANCE, nullptr},
+    {IDC_SHEET_DECALS_LABEL, TEXT_DECALS, nullptr},
+    {IDC_SHEET_LIGHTING_LABEL, TEXT_LIGHTING, nullptr},
+    {IDC_SHEET_GODRAYS_LABEL, TEXT_GODRAYS, nullptr},
+    {IDC_SHEET_DEPTH_OF_FIELD_LABEL, TEXT_DEPTH_OF_FIELD, nullptr},
+    {IDC_SHEET_OCCLUSION_LABEL, TEXT_OCCLUSION, nullptr},
+    {IDC_SHEET_DEBRIS_LABEL, TEXT_DEBRIS, nullptr},
+    {IDC_SHEET_REFLECTIONS, TEXT_REFLECTIONS, &R::screenSpaceReflections},
+    {IDC_SHEET_WETNESS, TEXT_WETNESS, &R::wetness},
+    {IDC_SHEET_RAIN_OCCLUSION, TEXT_RAIN_OCCLUSION, &R::rainOcclusion},
+    {IDC_SHEET_MOTION_BLUR, TEXT_MOTION_BLUR, &R::motionBlur},
+    {IDC_SHEET_LENS_FLARE, TEXT_LENS_FLARE, &R::lensFlare},
+    {IDC_SHEET_OBJECT_FADE_LABEL, TEXT_OBJECT_FADE, nullptr},
+    {IDC_SHEET_ACTOR_FADE_LABEL, TEXT_ACTOR_FADE, nullptr},
+    {IDC_SHEET_GRASS_FADE_LABEL, TEXT_GRASS_FADE, nullptr},
+    {IDC_SHEET_ITEM_FADE_LABEL, TEXT_ITEM_FADE, nullptr},
+    {IDC_SHEET_DISTANT_DETAIL_LABEL, TEXT_DISTANT_DETAIL, nullptr},
+    {IDC_SHEET_DETAIL_FADE_LABEL, TEXT_DETAIL_FADE, nullptr},
 };
 
 // Truncated towards zero; a value no 32-bit integer holds gives the integer
@@ -119,10 +125,10 @@ void SliderMoved(platform::WindowHandle slider) {
   platform::SetSliderPosition(slider, value, true);
   const float x = static_cast<float>(value) / 10.0f;
   switch (platform::ControlId(slider)) {
-    case kActorSlider: AdvancedSettings.actorFade = x; break;
-    case kItemSlider: AdvancedSettings.itemFade = x; break;
-    case kObjectSlider: AdvancedSettings.objectFade = x; break;
-    case kGrassSlider:
+    case IDC_SHEET_ACTOR_FADE: AdvancedSettings.actorFade = x; break;
+    case IDC_SHEET_ITEM_FADE: AdvancedSettings.itemFade = x; break;
+    case IDC_SHEET_OBJECT_FADE: AdvancedSettings.objectFade = x; break;
+    case IDC_SHEET_GRASS_FADE:
       AdvancedSettings.grassFade = static_cast<std::uint32_t>(TruncatedInt(x));
       break;
     default: break;
@@ -143,40 +149,41 @@ void Command(platform::WindowHandle page, int id, unsigned notification) {
           static_cast<std::int32_t>(GetSelectedChoiceData(platform::DialogItem(page, id)));
     return;
   }
-  for (const CheckControl& check : kChecks)
-    if (check.id == id && notification == platform::kNotifyButtonClicked)
-      AdvancedSettings.*check.field = !(AdvancedSettings.*check.field);
+  for (const TextControl& control : kTextControls)
+    if (control.check && control.id == id && notification == platform::kNotifyButtonClicked)
+      AdvancedSettings.*control.check = !(AdvancedSettings.*control.check);
 }
 
 }  // namespace
 
 const wchar_t* LevelName(int level) {
   switch (level) {
-    case 1: return LoadLocalString(12);
-    case 2: return LoadLocalString(13);
-    case 3: return LoadLocalString(14);
-    default: return LoadLocalString(16);
+    case 1: return LoadLocalString(TEXT_LOW);
+    case 2: return LoadLocalString(TEXT_MEDIUM);
+    case 3: return LoadLocalString(TEXT_HIGH);
+    default: return LoadLocalString(TEXT_ULTRA);
   }
 }
 
 const wchar_t* DepthOfFieldName(int value) {
-  if (value == 1) return LoadLocalString(27);
-  if (value == 2) return LoadLocalString(38);
+  if (value == 1) return LoadLocalString(TEXT_STANDARD);
+  if (value == 2) return LoadLocalString(TEXT_BOKEH);
   return L"";
 }
 
 const wchar_t* AmbientOcclusionName(int value) {
-  if (value == 0) return LoadLocalString(37);
-  if (value == 1) return LoadLocalString(63);
-  if (value == 2) return LoadLocalString(64);
+  if (value == 0) return LoadLocalString(TEXT_OFF);
+  if (value == 1) return LoadLocalString(TEXT_SSAO);
+  if (value == 2) return LoadLocalString(TEXT_HBAO);
   return L"";
 }
 
 void OpenAdvancedSheet() {
   if (AdvancedSheetOpen) return;
   platform::InitControlClasses();
-  const std::vector<platform::SheetPage> pages = {{kDetailPage, LoadLocalString(29)},
-                                                  {kViewDistancePage, LoadLocalString(30)}};
+  const std::vector<platform::SheetPage> pages = {
+      {IDD_SHEET_DETAIL, LoadLocalString(TEXT_DETAIL_PAGE)},
+      {IDD_SHEET_VIEW_DISTANCE, LoadLocalString(TEXT_VIEW_DISTANCE_PAGE)}};
   platform::WindowHandle sheet =
       platform::CreatePropertySheet(ModuleInstance, OptionsDialog, L"Advanced Options", pages,
                                     AdvancedPageProc, PrepareAdvancedSheet);
@@ -229,10 +236,10 @@ void FillAdvancedSheet() {
   AdvancedSheetControlsRecord& c = AdvancedSheetControls;
   for (const ListControl& list : kLists) c.*list.handle = FindSheetControl(list.id);
   c.*kTextureList.handle = FindSheetControl(kTextureList.id);
-  c.actorFade = FindSheetControl(kActorSlider);
-  c.itemFade = FindSheetControl(kItemSlider);
-  c.objectFade = FindSheetControl(kObjectSlider);
-  c.grassFade = FindSheetControl(kGrassSlider);
+  c.actorFade = FindSheetControl(IDC_SHEET_ACTOR_FADE);
+  c.itemFade = FindSheetControl(IDC_SHEET_ITEM_FADE);
+  c.objectFade = FindSheetControl(IDC_SHEET_OBJECT_FADE);
+  c.grassFade = FindSheetControl(IDC_SHEET_GRASS_FADE);
 
   SetRange(c.actorFade, b.actorLow, b.actorHigh);
   SetRange(c.itemFade, b.itemLow, b.itemHigh);
@@ -245,36 +252,36 @@ void FillAdvancedSheet() {
   AddLevels(c.lightingQuality, {2, 3, 5});
   AddLevels(c.distantObjectDetail, {1, 2, 3, 5});
   AddLevels(c.objectDetailFade, {1, 2, 3, 5});
-  AddChoiceItem(c.decalQuantity, LoadLocalString(44), 1);
+  AddChoiceItem(c.decalQuantity, LoadLocalString(TEXT_NONE), 1);
   AddLevels(c.decalQuantity, {2, 3, 5});
-  AddChoiceItem(c.godraysQuality, LoadLocalString(25), 0);
+  AddChoiceItem(c.godraysQuality, LoadLocalString(TEXT_LIST_OFF), 0);
   AddLevels(c.godraysQuality, {1, 2, 3, 5});
   AddChoiceItem(c.depthOfField, DepthOfFieldName(1), 1);
   AddChoiceItem(c.depthOfField, DepthOfFieldName(2), 2);
   AddChoiceItem(c.ambientOcclusion, AmbientOcclusionName(0), 0);
   AddChoiceItem(c.ambientOcclusion, AmbientOcclusionName(1), 1);
-  AddChoiceItem(c.weaponDebris, LoadLocalString(25), 1);
+  AddChoiceItem(c.weaponDebris, LoadLocalString(TEXT_LIST_OFF), 1);
   AddLevels(c.weaponDebris, {2, 3, 5});
 
   const std::uint32_t vendor = DefaultAdapterVendorId();
-  const bool hbao = vendor == 0x1002 || vendor == 0x1022 || vendor == 0x10DE;
-  if (hbao) AddChoiceItem(c.ambientOcclusion, AmbientOcclusionName(2), 2);
-  const bool debris = vendor == 0x10DE;
+  if (VendorHasHbao(vendor)) AddChoiceItem(c.ambientOcclusion, AmbientOcclusionName(2), 2);
+  const bool debris = VendorHasFlex(vendor);
   ShowOrHide(c.weaponDebris, debris);
-  ShowOrHide(FindSheetControl(kWeaponDebrisLabel), debris);
+  ShowOrHide(FindSheetControl(IDC_SHEET_DEBRIS_LABEL), debris);
 
   AdvancedSheetOpen = true;
   std::wstring title = GameDisplayName + L" ";
-  title += LoadLocalString(10);
+  title += LoadLocalString(TEXT_ADVANCED);
   title += L" ";
-  title += LoadLocalString(22);
+  title += LoadLocalString(TEXT_OPTIONS);
   platform::SetText(AdvancedSheet, title);
   SetAdvancedSheetTexts();
 }
 
 void SetAdvancedSheetTexts() {
-  platform::SetText(platform::DialogItem(AdvancedSheet, platform::kSheetOk), LoadLocalString(0));
-  for (const auto& [id, text] : kTexts) platform::SetText(FindSheetControl(id), LoadLocalString(text));
+  platform::SetText(platform::DialogItem(AdvancedSheet, platform::kSheetOk), LoadLocalString(TEXT_OK));
+  for (const TextControl& control : kTextControls)
+    platform::SetText(FindSheetControl(control.id), LoadLocalString(control.text));
 }
 
 // Only an open sheet is addressed: the stored handles of a closed one may by now name
@@ -283,9 +290,9 @@ void ShowAdvancedSettings() {
   if (!AdvancedSheetOpen) return;
   const AdvancedSheetControlsRecord& c = AdvancedSheetControls;
   SelectByData(c.textureQuality, AdvancedSettings.textureQuality);
-  for (const CheckControl& check : kChecks)
-    if (platform::WindowHandle box = FindSheetControl(check.id))
-      platform::SetChecked(box, AdvancedSettings.*check.field);
+  for (const TextControl& control : kTextControls)
+    if (platform::WindowHandle box = control.check ? FindSheetControl(control.id) : nullptr)
+      platform::SetChecked(box, AdvancedSettings.*control.check);
   if (c.grassFade)
     platform::SetSliderPosition(c.grassFade, static_cast<int>(AdvancedSettings.grassFade * 10u), true);
   if (c.actorFade)

@@ -119,7 +119,7 @@ void PlayGame(platform::WindowHandle owner) {
   if (device) platform::ReleaseSoundDevice(device);
   platform::ComUninitialize();
   if (created < 0) {
-    platform::ShowMessageBox(owner, LoadLocalString(34), L"Error", platform::kMessageBoxOk);
+    platform::ShowMessageBox(owner, LoadLocalString(TEXT_NO_SOUND_DEVICE), L"Error", platform::kMessageBoxOk);
     return;
   }
   if (!IsInstallRegistered()) {

@@ -14,6 +14,7 @@
 #include "platform/steam.h"
 #include "platform/ui.h"
 #include "platform/windows_ui.h"
+#include "resources/resource_ids.h"
 #include "settings/typed_ini.h"
 
 // The one place to change the support page.
@@ -34,10 +35,11 @@ const ButtonImageRow ButtonImageRows[kButtonImageRows] = {
 };
 
 namespace {
-constexpr int kPanelTemplate = 9;
-constexpr int kBackgroundId = 103;
-constexpr int kPlayId = 1004, kOptionsId = 1007, kSupportId = 1029, kExitId = 1006;
-constexpr int kStatusLineId = 1144;
+constexpr int kPanelTemplate = IDD_PANEL;
+constexpr int kBackgroundId = IDC_PANEL_BACKGROUND;
+constexpr int kPlayId = IDC_PANEL_PLAY, kOptionsId = IDC_PANEL_OPTIONS;
+constexpr int kSupportId = IDC_PANEL_SUPPORT, kExitId = IDC_PANEL_EXIT;
+constexpr int kStatusLineId = IDC_PANEL_STATUS;
 constexpr int kPanelWidth = 835, kPanelHeight = 400;
 constexpr int kButtonX = 560;
 constexpr std::uint32_t kStatusTextColour = 0xC8C8C8;

@@ -18,12 +18,10 @@ struct Preset {
   int message;  // 0: the unrecognised-card warning
 };
 constexpr Preset kPresets[] = {
-    {1, L"Low.ini", 18}, {2, L"Medium.ini", 19}, {3, L"High.ini", 20},
-    {5, L"Ultra.ini", 21}, {50, L"Low.ini", 0},
+    {1, L"Low.ini", TEXT_SET_TO_LOW},     {2, L"Medium.ini", TEXT_SET_TO_MEDIUM},
+    {3, L"High.ini", TEXT_SET_TO_HIGH},   {5, L"Ultra.ini", TEXT_SET_TO_ULTRA},
+    {50, L"Low.ini", 0},
 };
-constexpr int kPresetCaption = 23;
-constexpr int kUnrecognisedCaption = 65;
-constexpr int kUnrecognisedText = 66;
 
 // The dialog while it exists: a box owned by a window that is gone may never show
 // (the dialog can be destroyed while the Default button's detection runs).
@@ -31,7 +29,7 @@ platform::WindowHandle PresetMessageOwner() { return OptionsDialogLive ? Options
 }  // namespace
 
 void ShowPresetMessage(int stringNumber) {
-  const std::wstring caption = LoadLocalString(kPresetCaption);
+  const std::wstring caption = LoadLocalString(TEXT_VIDEO_SETTINGS);
   const std::wstring text = LoadLocalString(stringNumber);
   platform::ShowMessageBox(PresetMessageOwner(), text, caption,
                            platform::kMessageBoxOk | platform::kMessageBoxIconInformation);
@@ -64,8 +62,8 @@ bool ApplyPreset(PresetTier tier) {
   ShowAdvancedSettings();
 
   if (preset->message == 0) {
-    const std::wstring caption = LoadLocalString(kUnrecognisedCaption);
-    const std::wstring text = LoadLocalString(kUnrecognisedText);
+    const std::wstring caption = LoadLocalString(TEXT_UNRECOGNISED_CAPTION);
+    const std::wstring text = LoadLocalString(TEXT_UNRECOGNISED);
     platform::ShowMessageBox(PresetMessageOwner(), text, caption, platform::kMessageBoxOk);
   } else {
     ShowPresetMessage(preset->message);

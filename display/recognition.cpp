@@ -45,8 +45,6 @@ constexpr CardFamily CardFamilyTable[] = {
     {nullptr, 0},
 };
 
-constexpr int kDetectCaption = 60;
-constexpr int kDetectText = 61;
 // PCI\VEN_xxxx&DEV_ then the device's four digits.
 constexpr std::size_t kDeviceIdStart = 17;
 constexpr std::size_t kDeviceIdLength = 4;
@@ -76,8 +74,8 @@ PresetTier MatchGraphicsCard(const std::wstring& name, const std::wstring& devic
 
 PresetTier RecognizeGraphicsCard() {
   // The caption is copied first: both texts come through the one shared buffer.
-  const std::wstring caption = LoadLocalString(kDetectCaption);
-  const std::wstring text = LoadLocalString(kDetectText);
+  const std::wstring caption = LoadLocalString(TEXT_DETECTING);
+  const std::wstring text = LoadLocalString(TEXT_WILL_DETECT);
   platform::ShowMessageBox(MainWindow, text, caption,
                            platform::kMessageBoxOk | platform::kMessageBoxIconInformation);
 

@@ -1,6 +1,7 @@
 #pragma once
-// Localised texts: number n of the block chosen by LanguageIndex.
+// Localised texts: number n of the block chosen by LanguageIndex (the TEXT_ numbers).
 #include "platform/types.h"
+#include "resources/resource_ids.h"
 
 extern int LanguageIndex;
 

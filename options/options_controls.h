@@ -2,6 +2,7 @@
 // What the Options dialog's lists, keys and presets need to know of the dialog: its
 // window, its controls and its state, apart from the dialog's own handling.
 #include "platform/types.h"
+#include "resources/resource_ids.h"
 
 extern platform::WindowHandle OptionsDialog;  // keeps its last value after closing
 extern platform::WindowHandle ResolutionList;
@@ -16,22 +17,22 @@ extern bool OptionsDialogLive;
 // The dialog was destroyed while the detection ran; it is closed once that returns.
 extern bool OptionsDestroyedWhileBusy;
 
-// Control ids of template 109.
+// The controls of template 109 that the code acts on.
 enum OptionsControlId : int {
-  kAspectListId = 1128,
-  kResolutionListId = 1008,
-  kAntiAliasingListId = 1011,
-  kAnisotropyListId = 1012,
-  kWindowedBoxId = 1015,
-  kBorderlessBoxId = 1153,
-  kLowButtonId = 1033,
-  kMediumButtonId = 1034,
-  kHighButtonId = 1035,
-  kUltraButtonId = 1036,
-  kDefaultButtonId = 1037,
-  kAdvancedButtonId = 1038,
-  kOptionsOkId = 1022,
-  kOptionsCancelId = 1023,
+  kAspectListId = IDC_OPTIONS_ASPECT,
+  kResolutionListId = IDC_OPTIONS_RESOLUTION,
+  kAntiAliasingListId = IDC_OPTIONS_ANTIALIASING,
+  kAnisotropyListId = IDC_OPTIONS_ANISOTROPY,
+  kWindowedBoxId = IDC_OPTIONS_WINDOWED,
+  kBorderlessBoxId = IDC_OPTIONS_BORDERLESS,
+  kLowButtonId = IDC_OPTIONS_LOW,
+  kMediumButtonId = IDC_OPTIONS_MEDIUM,
+  kHighButtonId = IDC_OPTIONS_HIGH,
+  kUltraButtonId = IDC_OPTIONS_ULTRA,
+  kDefaultButtonId = IDC_OPTIONS_DEFAULT,
+  kAdvancedButtonId = IDC_OPTIONS_ADVANCED,
+  kOptionsOkId = IDC_OPTIONS_OK,
+  kOptionsCancelId = IDC_OPTIONS_CANCEL,
 };
 
 // A control of the dialog while it exists, else null.

@@ -19,8 +19,7 @@
 
 
 namespace {
-constexpr int kOptionsTemplate = 109;
-constexpr int kTitleString = 22;
+constexpr int kOptionsTemplate = IDD_OPTIONS;
 
 // The panel, to hand MainWindow back to.
 platform::WindowHandle OptionsOwner = nullptr;
@@ -29,12 +28,22 @@ struct ControlText {
   int id, string;
 };
 constexpr ControlText kOptionsTexts[] = {
-    {kOptionsOkId, 0},      {kOptionsCancelId, 1},  {1126, 68},
-    {1105, 3},              {1108, 4},              {1111, 5},
-    {1120, 6},              {kLowButtonId, 12},     {kMediumButtonId, 13},
-    {kHighButtonId, 14},    {kUltraButtonId, 16},   {kDefaultButtonId, 17},
-    {1123, 7},              {kWindowedBoxId, 9},    {kAdvancedButtonId, 10},
-    {kBorderlessBoxId, 67},
+    {IDC_OPTIONS_OK, TEXT_OK},
+    {IDC_OPTIONS_CANCEL, TEXT_CANCEL},
+    {IDC_OPTIONS_ASPECT_LABEL, TEXT_ASPECT},
+    {IDC_OPTIONS_RESOLUTION_LABEL, TEXT_RESOLUTION},
+    {IDC_OPTIONS_ANTIALIASING_LABEL, TEXT_ANTIALIASING},
+    {IDC_OPTIONS_ANISOTROPY_LABEL, TEXT_ANISOTROPY},
+    {IDC_OPTIONS_DETAIL_GROUP, TEXT_DETAIL_GROUP},
+    {IDC_OPTIONS_LOW, TEXT_LOW},
+    {IDC_OPTIONS_MEDIUM, TEXT_MEDIUM},
+    {IDC_OPTIONS_HIGH, TEXT_HIGH},
+    {IDC_OPTIONS_ULTRA, TEXT_ULTRA},
+    {IDC_OPTIONS_DEFAULT, TEXT_DEFAULT},
+    {IDC_OPTIONS_ADAPTER_GROUP, TEXT_ADAPTER_GROUP},
+    {IDC_OPTIONS_WINDOWED, TEXT_WINDOWED},
+    {IDC_OPTIONS_ADVANCED, TEXT_ADVANCED},
+    {IDC_OPTIONS_BORDERLESS, TEXT_BORDERLESS},
 };
 
 void Repaint(platform::WindowHandle window) {
@@ -192,7 +201,7 @@ bool OpenOptionsDialog() {
   ResolutionList = OptionsControl(kResolutionListId);
   AntiAliasingList = OptionsControl(kAntiAliasingListId);
   AnisotropyList = OptionsControl(kAnisotropyListId);
-  platform::SetText(OptionsDialog, GameDisplayName + L" " + LoadLocalString(kTitleString));
+  platform::SetText(OptionsDialog, GameDisplayName + L" " + LoadLocalString(TEXT_OPTIONS));
   SetOptionsTexts();
   ReadDisplaySettings();
   DisplaySettings.aspect =
@@ -233,7 +242,7 @@ std::intptr_t OptionsDialogProc(platform::WindowHandle window, unsigned message,
       break;
     case platform::kMessageCommand: {
       const int id = platform::CommandId(wParam);
-      if (OptionsDialogLive && window == OptionsDialog && id >= 1008 && id <= 1153)
+      if (OptionsDialogLive && window == OptionsDialog && id >= IDC_OPTIONS_RESOLUTION && id <= IDC_OPTIONS_BORDERLESS)
         OnCommand(id, platform::CommandNotification(wParam));
       break;
     }

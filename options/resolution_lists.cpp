@@ -14,8 +14,6 @@
 #include "platform/windows_ui.h"
 
 namespace {
-constexpr int kWidescreenString = 28, kLetterboxString = 26, kSamplesString = 24;
-constexpr int kOffString = 37, kFxaaString = 35, kTaaString = 36;
 
 struct Size {
   std::uint32_t width, height;
@@ -62,7 +60,7 @@ void SelectAnisotropy(platform::WindowHandle list) {
     return;
   }
   if (platform::ListSelectPrefix(list, std::to_wstring(s.maxAnisotropy) +
-                                           LoadLocalString(kSamplesString)) < 0) {
+                                           LoadLocalString(TEXT_SAMPLES)) < 0) {
     s.maxAnisotropy = 1;
     platform::ListSelect(list, 0);
   }
@@ -92,7 +90,7 @@ void FillAspectList() {
   const platform::WindowHandle list = OptionsControl(kAspectListId);
   if (!list) return;
   platform::ListClear(list);
-  const std::wstring widescreen = LoadLocalString(kWidescreenString);
+  const std::wstring widescreen = LoadLocalString(TEXT_WIDESCREEN);
   platform::ListAdd(list, L"16:9 " + widescreen);
   platform::ListAdd(list, L"16:10 " + widescreen);
 }
@@ -120,7 +118,7 @@ void AddDisplayModeEntries(platform::WindowHandle list, DisplayModeRecord record
         static_cast<std::int64_t>(r.width) >= 2 * static_cast<std::int64_t>(r.height))
       continue;
     std::wstring text = SizeText(static_cast<std::uint32_t>(r.width), static_cast<std::uint32_t>(r.height));
-    if (r.width != r.modeWidth || r.height != r.modeHeight) text += LoadLocalString(kLetterboxString);
+    if (r.width != r.modeWidth || r.height != r.modeHeight) text += LoadLocalString(TEXT_LETTERBOX);
     platform::ListAdd(list, text);
     previousWidth = r.width;
     previousHeight = r.height;
@@ -137,21 +135,21 @@ void FillWindowedResolutionList() {
 void FillAntiAliasingList() {
   if (!AntiAliasingList) return;
   platform::ListClear(AntiAliasingList);
-  AddChoiceItem(AntiAliasingList, LoadLocalString(kOffString), 0);
-  AddChoiceItem(AntiAliasingList, LoadLocalString(kFxaaString), 1);
-  AddChoiceItem(AntiAliasingList, LoadLocalString(kTaaString), 2);
+  AddChoiceItem(AntiAliasingList, LoadLocalString(TEXT_OFF), 0);
+  AddChoiceItem(AntiAliasingList, LoadLocalString(TEXT_FXAA), 1);
+  AddChoiceItem(AntiAliasingList, LoadLocalString(TEXT_TAA), 2);
 }
 
 void FillAnisotropyList() {
   if (!AnisotropyList) return;
   platform::ListClear(AnisotropyList);
-  platform::ListAdd(AnisotropyList, LoadLocalString(kOffString));
+  platform::ListAdd(AnisotropyList, LoadLocalString(TEXT_OFF));
   std::uint32_t highest = 0;
   for (std::uint32_t level = 2; level < 64; ++level) {
     if (level != 2 && level % 4 != 0) continue;
     // Asked anew for each level, as the adapter's answer is not kept.
     if (level <= DefaultAdapterMaxAnisotropy()) {
-      platform::ListAdd(AnisotropyList, std::to_wstring(level) + LoadLocalString(kSamplesString));
+      platform::ListAdd(AnisotropyList, std::to_wstring(level) + LoadLocalString(TEXT_SAMPLES));
       highest = level;
     }
   }

@@ -18,14 +18,30 @@ import tempfile
 
 BLOCKS = ["english", "french", "italian", "german", "spanish", "latam",
           "polish", "brazilian", "russian", "schinese", "japanese"]
-TEXTS = 70
 MAX_LEN = 259
 GAME = "Quorvex 4"
-GAME_TEXTS = (33, 34, 61)   # texts that mention the game by name
-ANISO_SUFFIX = 24
-LETTERBOX = 26
+IDS_HEADER = os.path.join("resources", "resource_ids.h")
+# The text numbers this check knows by name; read from IDS_HEADER by load_numbers().
+TEXTS = ANISO_SUFFIX = LETTERBOX = None
+GAME_TEXTS = ()   # texts that mention the game by name
 PRAGMA = "#pragma code_page(65001)"
 WINDRES = "x86_64-w64-mingw32-windres"
+
+
+def load_numbers(root):
+    """The block's size and the text numbers checked here, as the code has them."""
+    global TEXTS, ANISO_SUFFIX, LETTERBOX, GAME_TEXTS
+    with open(os.path.join(root, IDS_HEADER), encoding="utf-8") as f:
+        numbers = {name: int(value) for name, value in
+                   re.findall(r"^#define\s+(\w+)\s+(\d+)", f.read(), re.M)}
+    try:
+        TEXTS = numbers["TEXTS_PER_BLOCK"]
+        ANISO_SUFFIX = numbers["TEXT_SAMPLES"]
+        LETTERBOX = numbers["TEXT_LETTERBOX"]
+        GAME_TEXTS = tuple(numbers[name] for name in
+                           ("TEXT_NOT_INSTALLED", "TEXT_NO_SOUND_DEVICE", "TEXT_WILL_DETECT"))
+    except KeyError as missing:
+        raise Fail("%s names no %s" % (IDS_HEADER, missing))
 
 
 def res_id(k, n):
@@ -155,7 +171,11 @@ def check_sources(sdir):
                 continue
             seen[rid] = where
             kk, n = divmod(rid - 10000, 1000)
-            if rid < 10000 or kk != k or n >= TEXTS:
+            if rid >= 10000 and kk == k and n >= TEXTS:
+                problems.append("%s: text %d is past the block's end: a block holds %d texts "
+                                "(TEXTS_PER_BLOCK in %s)" % (where, n, TEXTS, IDS_HEADER))
+                continue
+            if rid < 10000 or kk != k:
                 problems.append("%s: id does not belong in this file" % where)
                 continue
             table[rid] = text
@@ -259,6 +279,11 @@ def main():
     args = ap.parse_args()
 
     sdir = os.path.join(args.root, "resources", "strings")
+    try:
+        load_numbers(args.root)
+    except (OSError, Fail) as e:
+        print("error: %s" % e, file=sys.stderr)
+        return 1
     table, problems = check_sources(sdir)
     compiled = False
     if not problems and not args.no_windres:

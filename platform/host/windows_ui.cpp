@@ -87,6 +87,31 @@ std::string Trim(const std::string& text) {
   throw std::runtime_error("host resources: " + file.string() + ": " + what);
 }
 
+// The names the scripts give their template and control ids, from the header that the
+// resource compiler reads for them.
+const std::map<std::string, int>& IdNames() {
+  static const std::map<std::string, int> names = [] {
+    std::map<std::string, int> found;
+    std::ifstream in(fs::path(LAUNCHER_SOURCE_DIR) / "resources" / "resource_ids.h");
+    std::string hash, name, value;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      if (words >> hash >> name >> value && hash == "#define" && std::isdigit(static_cast<unsigned char>(value[0])))
+        found[name] = std::stoi(value);
+    }
+    return found;
+  }();
+  return names;
+}
+
+// A number, or a name for one.
+int Id(const std::string& text, const fs::path& file) {
+  if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) return std::stoi(text);
+  auto found = IdNames().find(text);
+  if (found == IdNames().end()) Unreadable(file, "no id is named " + text);
+  return found->second;
+}
+
 // A style expression: names and numbers joined by "|", each perhaps after "NOT".
 std::uint32_t ParseStyle(const std::string& expression, const fs::path& file) {
   std::uint32_t set = 0, cleared = 0;
@@ -137,7 +162,7 @@ ControlTemplate ParseControl(const std::string& rest, const fs::path& file) {
   ControlTemplate control;
   if (!fields[0].empty() && fields[0][0] == '"') control.text = Unquote(fields[0]);
   else control.imageId = std::stoi(fields[0]);
-  control.id = std::stoi(fields[1]);
+  control.id = Id(fields[1], file);
   control.className = Unquote(fields[2]);
   // As the resource compiler does for every control.
   control.style = kChild | kVisible;
@@ -184,7 +209,7 @@ ControlTemplate ParseShortControl(const ControlKind& kind, const std::string& re
   if (fields.size() < 6) Unreadable(file, std::string(kind.keyword) + " needs a place: " + rest);
   ControlTemplate control;
   control.text = Unquote(fields[0]);
-  control.id = std::stoi(fields[1]);
+  control.id = Id(fields[1], file);
   control.className = kind.className;
   control.x = std::stoi(fields[2]);
   control.y = std::stoi(fields[3]);
@@ -227,7 +252,7 @@ void ParseScript(const fs::path& file, Resources& resources) {
         if (!fs::exists(path)) path = fs::path(LAUNCHER_SOURCE_DIR) / name;
         resources.bitmaps[std::stoi(first)] = path;
       } else if (second == "DIALOGEX" || second == "DIALOG") {
-        const int id = std::stoi(first);
+        const int id = Id(first, file);
         if (resources.dialogs.count(id)) Unreadable(file, "dialog " + first + " twice");
         dialog = &resources.dialogs[id];
         const auto size = Fields(line.substr(line.find(second) + second.size()));

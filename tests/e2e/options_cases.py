@@ -261,16 +261,26 @@ def options_medium_writes_at_once_and_cancel_keeps_it(wine):
     quit_launcher(wine, launcher)
 
 
-@case
-def options_default_runs_the_detection(wine):
-    _, launcher, panel = start_with_prefs(
+def press_default(wine, missing=None):
+    """Windowed 1280x720 stored, Options, Default, its first message answered; missing:
+    an install file taken away first. Returns the launcher, the preferences INI, its bytes
+    before and the texts."""
+    install, launcher, panel = start_with_prefs(
         wine, b"[Display]\r\niSize W=1280\r\niSize H=720\r\nbFull Screen=0\r\n")
+    if missing:
+        (install / missing).unlink()
     prefs = wine.my_games() / "Quorvex4Prefs.ini"
     before = prefs.read_bytes()
     dialog = open_options(wine, panel)
     wine.click_control(dialog, 1037)
     texts = strings_of_block(0)
     answer_box(wine, texts[60], texts[61])
+    return launcher, prefs, before, texts
+
+
+@case
+def options_default_runs_the_detection(wine):
+    launcher, prefs, before, texts = press_default(wine)
     # Then the preset's message: the card recognised (a tier's message) or not.
     captions = (texts[23], texts[65])
     box = wait_for(lambda: next((w for w in wine.windows_of() if w["title"] in captions), None),
@@ -286,15 +296,8 @@ def options_default_runs_the_detection(wine):
 def options_default_without_its_preset_keeps_what_the_dialog_shows(wine):
     """The preset the detection picks is missing: after its messages the dialog still
     shows windowed 1280x720, nothing was written, and OK writes just what it shows."""
-    install, launcher, panel = start_with_prefs(
-        wine, b"[Display]\r\niSize W=1280\r\niSize H=720\r\nbFull Screen=0\r\n")
-    (install / "Low.ini").unlink()  # the double's card is not recognised: Low
-    prefs = wine.my_games() / "Quorvex4Prefs.ini"
-    before = prefs.read_bytes()
-    dialog = open_options(wine, panel)
-    wine.click_control(dialog, 1037)
-    texts = strings_of_block(0)
-    answer_box(wine, texts[60], texts[61])
+    # The double's card is not recognised: Low.
+    launcher, prefs, before, _ = press_default(wine, missing="Low.ini")
     answer_box(wine, "Error", "Unable to find an INI file.  Please reinstall Quorvex 4.")
     if prefs.read_bytes() != before:
         raise Failure(f"the detection without its preset wrote {prefs.read_bytes()!r}")

@@ -1,6 +1,6 @@
-// The built launcher's resources, read from the executable as Windows reads them:
-// the 770 texts, every bitmap the panel uses at its size, the panel's and the Options
-// dialog's templates, and the advanced sheet's two pages.
+// The built launcher's resources, read from the executable as Windows reads them: every
+// text of the eleven blocks, every bitmap the panel uses at its size, the panel's and the
+// Options dialog's templates, and the advanced sheet's two pages.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/main_panel.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class LauncherResources : public ::testing::Test {
 };
 HMODULE LauncherResources::module = nullptr;
 
-TEST_F(LauncherResources, ElevenBlocksOfSeventyTextsNoneEmptyNoneTooLong) {
+TEST_F(LauncherResources, ElevenFullBlocksOfTextsNoneEmptyNoneTooLong) {
   for (int block = 0; block < 11; ++block) {
     for (int n = 0; n < 100; ++n) {
       const unsigned id = 10000 + 1000 * block + n;
@@ -50,11 +51,11 @@ TEST_F(LauncherResources, ElevenBlocksOfSeventyTextsNoneEmptyNoneTooLong) {
       // A zero-sized buffer asks for the text in place, at its full length.
       const wchar_t* text = nullptr;
       const int length = LoadStringW(module, id, reinterpret_cast<wchar_t*>(&text), 0);
-      if (n < 70) {
+      if (n < TEXTS_PER_BLOCK) {
         EXPECT_GT(length, 0);
         EXPECT_LE(length, 259);
       } else {
-        EXPECT_EQ(length, 0);  // nothing numbered past the seventy
+        EXPECT_EQ(length, 0);  // nothing numbered past the block's end
       }
     }
   }
@@ -147,7 +148,7 @@ class Drawing {
 TEST_F(LauncherResources, ChineseAndJapaneseTextsDrawWithRealGlyphs) {
   std::set<wchar_t> characters;
   for (int block : {9, 10})
-    for (int n = 0; n < 70; ++n) {
+    for (int n = 0; n < TEXTS_PER_BLOCK; ++n) {
       const wchar_t* text = nullptr;
       const int length =
           LoadStringW(module, 10000 + 1000 * block + n, reinterpret_cast<wchar_t*>(&text), 0);

@@ -32,7 +32,7 @@ class AdvancedSheetTest : public LauncherTest {
     LauncherTest::SetUp();
     RegisterInstall(kInstall);
     LanguageIndex = kLanguage;
-    for (int n = 0; n < 70; ++n)
+    for (int n = 0; n < TEXTS_PER_BLOCK; ++n)
       host::SetStringResource(10000 + 1000 * kLanguage + n, Text(n));
     PutPresets("[LOD]\r\nfLODFadeOutMultActors=1.5\r\nfLODFadeOutMultItems=2\r\n"
                "fLODFadeOutMultObjects=3\r\n[Grass]\r\nfGrassStartFadeDistance=3000\r\n",

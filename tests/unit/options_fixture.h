@@ -58,7 +58,7 @@ class OptionsTest : public LauncherTest {
     return block == 0 ? text : L"[" + std::to_wstring(block) + L"] " + text;
   }
   static void SetTexts(int block) {
-    for (int n = 0; n < 70; ++n)
+    for (int n = 0; n < TEXTS_PER_BLOCK; ++n)
       host::SetStringResource(static_cast<unsigned>(10000 + 1000 * block + n), TextOf(block, n));
   }
 
