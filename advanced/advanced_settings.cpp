@@ -18,6 +18,18 @@ std::uint32_t ReadIniUnsigned(const wchar_t* section, const wchar_t* key) {
   return static_cast<std::uint32_t>(ReadIniInt(section, key));
 }
 
+// What a keyed field's key holds, by the writer that stores it; an integer key is read
+// as unsigned, and a decimal text there counts by its integer part.
+double ReadKey(const FieldKey& field) {
+  switch (field.writer) {
+    case IniWriter::Bool: return ReadIniBool(field.section, field.key);
+    case IniWriter::Float: return ReadIniFloat(field.section, field.key);
+    case IniWriter::Int:
+    case IniWriter::UInt: return ReadIniUnsigned(field.section, field.key);
+  }
+  return 0;
+}
+
 QualityLevel TextureQualityOf(std::int32_t mipMapSkip) {
   return mipMapSkip == 0 ? 5 : mipMapSkip == 1 ? 3 : 2;
 }
@@ -54,8 +66,8 @@ QualityLevel WeaponDebris(QualityLevel previous) {
 }
 
 std::int32_t DepthOfField() {
-  if (!ReadIniBool(L"ImageSpace", L"bDoDepthOfField")) return 0;
-  return ReadIniBool(L"ImageSpace", L"bScreenSpaceBokeh") ? 2 : 1;
+  if (!ReadIniBool(L"Imagespace", L"bDoDepthOfField")) return 0;
+  return ReadIniBool(L"Imagespace", L"bScreenSpaceBokeh") ? 2 : 1;
 }
 
 QualityLevel ShadowQuality() {
@@ -120,22 +132,13 @@ void ReadAdvancedSettings() {
   AdvancedSettingsRecord& s = AdvancedSettings;
   s.textureQuality = TextureQualityOf(ReadIniInt(L"Display", L"iTexMipMapSkip"));
   const float meshFade = ReadIniFloat(L"Display", L"fMeshLODLevel1FadeDist");
-  s.screenSpaceReflections = ReadIniBool(L"LightingShader", L"bScreenSpaceReflections");
   const bool sao = ReadIniBool(L"Display", L"bSAOEnable");
   s.ambientOcclusion = AmbientOcclusionOf(sao, ReadIniBool(L"NVHBAO", L"bEnable"));
-  s.wetness = ReadIniBool(L"Display", L"bEnableWetnessMaterials");
-  s.rainOcclusion = ReadIniBool(L"Display", L"bEnableRainOcclusion");
-  s.motionBlur = ReadIniBool(L"Imagespace", L"bMBEnable");
-  s.lensFlare = ReadIniBool(L"Imagespace", L"bLensFlare");
   s.lightingQuality = LightingQuality();
   s.godraysQuality = GodraysQuality();
   s.weaponDebris = WeaponDebris(s.weaponDebris);
   s.depthOfField = DepthOfField();
-  // The key holds a decimal number; its integer part counts.
-  s.grassFade = ReadIniUnsigned(L"Grass", L"fGrassStartFadeDistance") / 1000u;
-  s.actorFade = ReadIniFloat(L"LOD", L"fLODFadeOutMultActors");
-  s.itemFade = ReadIniFloat(L"LOD", L"fLODFadeOutMultItems");
-  s.objectFade = ReadIniFloat(L"LOD", L"fLODFadeOutMultObjects");
+  for (const FieldKey& field : AdvancedFieldKeys) field.set(s, ReadKey(field));
   s.shadowQuality = ShadowQuality();
   s.shadowDistance = ShadowDistanceOf(ReadIniFloat(L"Display", L"fShadowDistance"), s.shadowDistance);
   s.decalQuantity = DecalQuantityOf(ReadIniUnsigned(L"Decals", L"uMaxDecals"));

@@ -1,5 +1,7 @@
 #include "advanced/level_tables.h"
 
+#include <type_traits>
+
 namespace {
 
 using R = AdvancedSettingsRecord;
@@ -66,8 +68,8 @@ const LevelRow kDistantObjectRows[] = {{1, {12500, 100000, 75000, 25000, 15000, 
                                        {3, {75000, 180000, 110000, 60000, 30000, 1.1}},
                                        {5, {75000, 250000, 110000, 90000, 60000, 1.5}}};
 
-const LevelKey kDepthOfFieldKeys[] = {{L"ImageSpace", L"bDoDepthOfField", Bool},
-                                      {L"ImageSpace", L"bScreenSpaceBokeh", Bool}};
+const LevelKey kDepthOfFieldKeys[] = {{L"Imagespace", L"bDoDepthOfField", Bool},
+                                      {L"Imagespace", L"bScreenSpaceBokeh", Bool}};
 const LevelRow kDepthOfFieldRows[] = {{2, {1, 1}}};
 // Off is never stored: any value but bokeh writes the standard effect.
 const LevelRow kDepthOfFieldOtherwise = {1, {1, 0}};
@@ -92,20 +94,24 @@ const LevelRow kObjectFadeRows[] = {
 #define LEVEL_TABLE(field, keys, rows, otherwise) \
   { L## #field, &R::field, keys, Count(keys), rows, Count(rows), otherwise }
 
-double SsrValue(const R& r) { return r.screenSpaceReflections; }
-double WetnessValue(const R& r) { return r.wetness; }
-double RainValue(const R& r) { return r.rainOcclusion; }
-double MotionBlurValue(const R& r) { return r.motionBlur; }
-double LensFlareValue(const R& r) { return r.lensFlare; }
-double ActorFadeValue(const R& r) { return r.actorFade; }
-double ItemFadeValue(const R& r) { return r.itemFade; }
-double ObjectFadeValue(const R& r) { return r.objectFade; }
-// The product wraps at 32 bits and is stored as the signed number it then is.
-double GrassFadeValue(const R& r) { return static_cast<std::int32_t>(r.grassFade * 1000u); }
+// The stored number of a keyed field: the product wraps at 32 bits and an integer key
+// holds the signed number it then is.
+template <typename T>
+double KeyValue(T field, std::uint32_t unit) {
+  if constexpr (std::is_same_v<T, std::uint32_t>) return static_cast<std::int32_t>(field * unit);
+  else return static_cast<double>(field) * unit;
+}
+
+template <typename T>
+T FieldValue(double stored, std::uint32_t unit) {
+  if constexpr (std::is_same_v<T, bool>) return stored != 0;
+  else if constexpr (std::is_same_v<T, std::uint32_t>) return static_cast<T>(stored) / unit;
+  else return static_cast<T>(stored / unit);
+}
 
 }  // namespace
 
-const LevelTable AdvancedLevelTables[11] = {
+const LevelTable AdvancedLevelTables[] = {
     LEVEL_TABLE(textureQuality, kTextureKeys, kTextureRows, nullptr),
     LEVEL_TABLE(ambientOcclusion, kAmbientOcclusionKeys, kAmbientOcclusionRows, nullptr),
     LEVEL_TABLE(shadowQuality, kShadowQualityKeys, kShadowQualityRows, nullptr),
@@ -119,18 +125,14 @@ const LevelTable AdvancedLevelTables[11] = {
     LEVEL_TABLE(objectDetailFade, kObjectFadeKeys, kObjectFadeRows, nullptr),
 };
 
-const FieldKey AdvancedFieldKeys[9] = {
-    {L"screenSpaceReflections", L"LightingShader", L"bScreenSpaceReflections", Bool, SsrValue},
-    {L"wetness", L"Display", L"bEnableWetnessMaterials", Bool, WetnessValue},
-    {L"rainOcclusion", L"Display", L"bEnableRainOcclusion", Bool, RainValue},
-    {L"motionBlur", L"Imagespace", L"bMBEnable", Bool, MotionBlurValue},
-    {L"lensFlare", L"Imagespace", L"bLensFlare", Bool, LensFlareValue},
-    {L"actorFade", L"LOD", L"fLODFadeOutMultActors", Float, ActorFadeValue},
-    {L"itemFade", L"LOD", L"fLODFadeOutMultItems", Float, ItemFadeValue},
-    {L"objectFade", L"LOD", L"fLODFadeOutMultObjects", Float, ObjectFadeValue},
-    // A float key by its name, but the game has an integer text there.
-    {L"grassFade", L"Grass", L"fGrassStartFadeDistance", Int, GrassFadeValue},
-};
+#define FIELD_KEY(type, name, start, section, key, writer, unit)   \
+  {L## #name, section, key, writer,                                   \
+   [](const R& r) { return KeyValue(r.name, unit); },                 \
+   [](R& r, double stored) { r.name = FieldValue<type>(stored, unit); }},
+#define NOT_KEYED(...)
+const FieldKey AdvancedFieldKeys[] = {ADVANCED_FIELDS(NOT_KEYED, FIELD_KEY)};
+#undef FIELD_KEY
+#undef NOT_KEYED
 
 const LevelRow* FindLevelRow(const LevelTable& table, std::int32_t value) {
   for (std::size_t i = 0; i < table.rowCount; ++i)

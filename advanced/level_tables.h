@@ -37,17 +37,28 @@ struct LevelTable {
 // The row a value writes, or null when it writes none of the table's keys.
 const LevelRow* FindLevelRow(const LevelTable& table, std::int32_t value);
 
-// A key written straight from a field: a boolean, a fade float, or grassFade, which is
-// kept in thousands and written as the distance.
+// A key read and written straight from a field (the KEYED fields of ADVANCED_FIELDS): a
+// boolean, a fade float, or grassFade, which is kept in thousands and stored as the
+// distance.
 struct FieldKey {
   const wchar_t* name;
   const wchar_t* section;
   const wchar_t* key;
   IniWriter writer;
-  double (*value)(const AdvancedSettingsRecord&);
+  double (*value)(const AdvancedSettingsRecord&);       // what the key is given
+  void (*set)(AdvancedSettingsRecord&, double stored);  // the field from what it holds
 };
 
+#define ADVANCED_COUNT_NOTHING(...)
+#define ADVANCED_COUNT_ONE(...) +1
+constexpr std::size_t kAdvancedLevelTableCount =
+    0 ADVANCED_FIELDS(ADVANCED_COUNT_ONE, ADVANCED_COUNT_NOTHING);
+constexpr std::size_t kAdvancedFieldKeyCount =
+    0 ADVANCED_FIELDS(ADVANCED_COUNT_NOTHING, ADVANCED_COUNT_ONE);
+#undef ADVANCED_COUNT_NOTHING
+#undef ADVANCED_COUNT_ONE
+
 // In the order they are written: the texture table, then the field keys, then the other
-// tables.
-extern const LevelTable AdvancedLevelTables[11];
-extern const FieldKey AdvancedFieldKeys[9];
+// tables. One table for each CHOICE field, one key for each KEYED field.
+extern const LevelTable AdvancedLevelTables[kAdvancedLevelTableCount];
+extern const FieldKey AdvancedFieldKeys[kAdvancedFieldKeyCount];

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cwchar>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -52,18 +53,20 @@ DisplaySettingsRecord DisplayChoices(int round) {
   return r;
 }
 
-// Every group has a row at these levels, so each save writes all 44 advanced keys.
+// Every level field at a level its table writes (its first or last row, or the row for
+// any other value), every other field at one of two values, so that each save writes
+// every advanced key and the next save changes them.
 AdvancedSettingsRecord AdvancedChoices(int round) {
-  AdvancedSettingsRecord r;
   const bool high = round % 2 != 0;
-  const QualityLevel level = high ? 5 : 2;
-  r.textureQuality = r.lightingQuality = r.godraysQuality = r.weaponDebris = level;
-  r.shadowQuality = r.shadowDistance = r.decalQuantity = r.distantObjectDetail =
-      r.objectDetailFade = high ? 5 : 1;
-  r.ambientOcclusion = r.depthOfField = high ? 2 : 1;
-  r.screenSpaceReflections = r.wetness = r.rainOcclusion = r.motionBlur = r.lensFlare = high;
-  r.grassFade = high ? 7 : 3;
-  r.actorFade = r.itemFade = r.objectFade = high ? 15.0f : 10.0f;
+  AdvancedSettingsRecord r;
+  ForEachAdvancedField(r, [high](const char*, auto& value) {
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, bool>) value = high;
+    else if constexpr (std::is_same_v<T, float>) value = high ? 15.0f : 10.0f;
+    else if constexpr (std::is_same_v<T, std::uint32_t>) value = high ? 7u : 3u;
+  });
+  for (const LevelTable& t : AdvancedLevelTables)
+    r.*t.field = high ? t.rows[t.rowCount - 1].level : (t.otherwise ? *t.otherwise : t.rows[0]).level;
   return r;
 }
 
@@ -130,10 +133,7 @@ double ReadOptions() {
   double sum = d.width + d.height + d.antiAliasing + d.maxAnisotropy + d.fullScreen +
                d.borderless + d.blurShader + d.highDynamicRange;
   ReadAdvancedSettings();
-  const AdvancedSettingsRecord& r = AdvancedSettings;
-  sum += r.textureQuality + r.ambientOcclusion + r.lightingQuality + r.godraysQuality +
-         r.weaponDebris + r.depthOfField + r.grassFade + r.actorFade + r.itemFade +
-         r.objectFade + r.shadowQuality + r.shadowDistance + r.decalQuantity +
-         r.distantObjectDetail + r.objectDetailFade;
+  ForEachAdvancedField(AdvancedSettings,
+                       [&sum](const char*, const auto& value) { sum += static_cast<double>(value); });
   return sum;
 }

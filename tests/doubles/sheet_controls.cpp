@@ -2,7 +2,8 @@
 // sheet preview) has its parts, in screen coordinates, one per line:
 //   owner 0 L T R B            the window that owns the sheet
 //   sheet 0 L T R B
-//   control ID L T R B         shown itself (on whichever page); "hidden" when hidden
+//   control ID L T R B         every control of the pages and the sheet's OK, shown itself
+//                              (on whichever page); "hidden" when hidden
 //   item ID HEIGHT ENTRIES     a drop-down list's item height and number of entries
 //   thumb ID L T R B, channel ID L T R B   a slider's thumb and channel
 //   tab INDEX L T R B          the page tabs
@@ -12,18 +13,18 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
+#include "resources/resource_ids.h"
 #include "tests/doubles/window_lookup.h"
 
 #include <cstdio>
 #include <set>
+#include <vector>
 
 namespace {
 
 std::set<DWORD> processes;
 HWND sheet = nullptr;
-constexpr int kShadowQuality = 1062;
-const int kIds[] = {1,    1051, 1062, 1067, 1064, 1097, 1094, 1068, 1069, 1071, 1099, 1101,
-                    1104, 1102, 1103, 1155, 1054, 1154, 1156, 1135, 1137, 1075};
+constexpr int kShadowQuality = IDC_SHEET_SHADOW_QUALITY;
 
 // A program still making its sheet may take its time to answer; the caller asks again.
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -49,6 +50,16 @@ HWND Descendant(HWND top, int id) {
   Search search{id, nullptr};
   EnumChildWindows(top, FindId, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+// The sheet's OK and the controls of its pages: every descendant but the pages and the
+// tab strip themselves.
+BOOL CALLBACK CollectControl(HWND window, LPARAM parameter) {
+  wchar_t type[64] = {};
+  GetClassNameW(window, type, 64);
+  if (_wcsicmp(type, L"#32770") != 0 && _wcsicmp(type, WC_TABCONTROLW) != 0 && GetDlgCtrlID(window) > 0)
+    reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(window);
+  return TRUE;
 }
 
 BOOL CALLBACK FindSheet(HWND window, LPARAM) {
@@ -97,9 +108,10 @@ int wmain(int argc, wchar_t** argv) {
   Line("owner", 0, r);
   GetWindowRect(sheet, &r);
   Line("sheet", 0, r);
-  for (int id : kIds) {
-    HWND control = id == 1 ? GetDlgItem(sheet, 1) : Descendant(sheet, id);
-    if (!control) continue;
+  std::vector<HWND> controls;
+  EnumChildWindows(sheet, CollectControl, reinterpret_cast<LPARAM>(&controls));
+  for (HWND control : controls) {
+    const int id = GetDlgCtrlID(control);
     GetWindowRect(control, &r);
     // Hidden itself, not merely on the page that is not selected.
     Line((GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) ? "control" : "hidden", id, r);

@@ -25,21 +25,10 @@ namespace {
 void WriteResult(bool gone) {
   FILE* out = std::fopen("sheet_result.txt", "w");
   if (!out) return;
-  const AdvancedSettingsRecord& a = AdvancedSettings;
   std::fprintf(out, "open %d\ngone %d\n", AdvancedSheetOpen ? 1 : 0, gone ? 1 : 0);
-  std::fprintf(out, "textureQuality %d\nshadowQuality %d\nshadowDistance %d\n", a.textureQuality,
-               a.shadowQuality, a.shadowDistance);
-  std::fprintf(out, "decalQuantity %d\nlightingQuality %d\ngodraysQuality %d\n", a.decalQuantity,
-               a.lightingQuality, a.godraysQuality);
-  std::fprintf(out, "depthOfField %d\nambientOcclusion %d\nweaponDebris %d\n", a.depthOfField,
-               a.ambientOcclusion, a.weaponDebris);
-  std::fprintf(out, "distantObjectDetail %d\nobjectDetailFade %d\n", a.distantObjectDetail,
-               a.objectDetailFade);
-  std::fprintf(out, "screenSpaceReflections %d\nwetness %d\nrainOcclusion %d\n",
-               a.screenSpaceReflections, a.wetness, a.rainOcclusion);
-  std::fprintf(out, "motionBlur %d\nlensFlare %d\n", a.motionBlur, a.lensFlare);
-  std::fprintf(out, "grassFade %u\nactorFade %.4f\nitemFade %.4f\nobjectFade %.4f\n", a.grassFade,
-               a.actorFade, a.itemFade, a.objectFade);
+  ForEachAdvancedField(AdvancedSettings, [out](const char* name, const auto& value) {
+    std::fprintf(out, "%s %.4f\n", name, static_cast<double>(value));
+  });
   std::fclose(out);
 }
 

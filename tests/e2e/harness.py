@@ -31,6 +31,16 @@ class Failure(Exception):
     pass
 
 
+def resource_ids():
+    """The control ids and text numbers by their names in resources/resource_ids.h."""
+    text = (ROOT / "resources" / "resource_ids.h").read_text()
+    return {name: int(value) for name, value in
+            re.findall(r"^#define\s+(\w+)\s+(\d+)", text, re.M)}
+
+
+IDS = resource_ids()
+
+
 def wait_for(condition, timeout, what):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:

@@ -4,11 +4,13 @@ import re
 import subprocess
 import time
 
-from harness import BUTTONS, DEFAULT_ADAPTER, ROOT, Failure, wait_for, with_stored_device
+from harness import BUTTONS, DEFAULT_ADAPTER, IDS, ROOT, Failure, wait_for, with_stored_device
 
 CASES = {}
 
-OK, CANCEL, WINDOWED, BORDERLESS, RESOLUTION, MEDIUM = 1022, 1023, 1015, 1153, 1008, 1034
+OK, CANCEL, WINDOWED, BORDERLESS, RESOLUTION, MEDIUM, DEFAULT, ASPECT = (
+    IDS["IDC_OPTIONS_" + name] for name in
+    ("OK", "CANCEL", "WINDOWED", "BORDERLESS", "RESOLUTION", "MEDIUM", "DEFAULT", "ASPECT"))
 # Steam's language names and the string block each chooses; block 5 is never chosen.
 LANGUAGES = {"english": 0, "french": 1, "italian": 2, "german": 3, "spanish": 4, "polish": 6,
              "brazilian": 7, "russian": 8, "schinese": 9, "japanese": 10}
@@ -110,8 +112,12 @@ def check_language(wine, language, block):
     texts = strings_of_block(block)
     if dialog["title"] != "Quorvex 4 " + texts[22]:
         raise Failure(f"the title is {dialog['title']!r}")
-    for control, number in ((OK, 0), (CANCEL, 1), (WINDOWED, 9), (BORDERLESS, 67),
-                            (1038, 10), (1037, 17), (1123, 7), (1126, 68)):
+    for control, number in ((OK, IDS["TEXT_OK"]), (CANCEL, IDS["TEXT_CANCEL"]),
+                            (WINDOWED, IDS["TEXT_WINDOWED"]), (BORDERLESS, IDS["TEXT_BORDERLESS"]),
+                            (IDS["IDC_OPTIONS_ADVANCED"], IDS["TEXT_ADVANCED"]),
+                            (DEFAULT, IDS["TEXT_DEFAULT"]),
+                            (IDS["IDC_OPTIONS_ADAPTER_GROUP"], IDS["TEXT_ADAPTER_GROUP"]),
+                            (IDS["IDC_OPTIONS_ASPECT_LABEL"], IDS["TEXT_ASPECT"])):
         if dialog["controls"][control]["text"] != texts[number]:
             raise Failure(f"control {control} says {dialog['controls'][control]['text']!r}")
     time.sleep(0.5)
@@ -135,9 +141,6 @@ def pick_by_keys(wine, dialog, list_id, text):
     wine.key("Home", *["Down"] * entries.index(text), "Return")
     return wait_for(lambda: (lambda d: d if chosen(d, list_id) == text else None)(
         wine.dialog(OK)), 20, f"{text!r} chosen")
-
-
-ASPECT = 1128
 
 
 def common_controls_loaded(log):
@@ -272,7 +275,7 @@ def press_default(wine, missing=None):
     prefs = wine.my_games() / "Quorvex4Prefs.ini"
     before = prefs.read_bytes()
     dialog = open_options(wine, panel)
-    wine.click_control(dialog, 1037)
+    wine.click_control(dialog, DEFAULT)
     texts = strings_of_block(0)
     answer_box(wine, texts[60], texts[61])
     return launcher, prefs, before, texts

@@ -8,7 +8,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
-from harness import (BUTTONS, DEFAULT_ADAPTER, ROOT, DETECT_CAPTION, INSTALL_KEY,  # noqa: E402
+from harness import (BUTTONS, DEFAULT_ADAPTER, IDS, ROOT, DETECT_CAPTION, INSTALL_KEY,  # noqa: E402
                      INSTALL_WIN,
                      UNRECOGNISED_CAPTION, WINE, Failure, Wine, wait_for,
                      with_stored_device)
@@ -423,7 +423,8 @@ SHEET_PRESETS = {
     "Ultra.ini": "[LOD]\r\nfLODFadeOutMultActors=15.5\r\nfLODFadeOutMultItems=10\r\n"
                  "fLODFadeOutMultObjects=12\r\n[Grass]\r\nfGrassStartFadeDistance=7000\r\n",
 }
-SHADOW_QUALITY, ACTOR_FADE, SHEET_OK = 1062, 1054, 1
+SHADOW_QUALITY, ACTOR_FADE = IDS["IDC_SHEET_SHADOW_QUALITY"], IDS["IDC_SHEET_ACTOR_FADE"]
+SHEET_OK = 1  # the property sheet's own OK
 
 
 class SheetPlaces:
@@ -588,7 +589,7 @@ SHADOW_GROUPS = {
     2: {"ishadowmapresolution": "2048", "uishadowfilter": "2"},
     5: {"ishadowmapresolution": "4096", "uishadowfilter": "3"},
 }
-OPTIONS_OK, ADVANCED = 1022, 1038
+OPTIONS_OK, ADVANCED = IDS["IDC_OPTIONS_OK"], IDS["IDC_OPTIONS_ADVANCED"]
 
 
 @case
@@ -664,16 +665,17 @@ def advanced_sheet_follows_the_vendor(wine):
                                               (0x10DE, 3, True)):
         wine.put_d3d9(extra=b"vendor=%#x\r\n" % vendor)
         process, _, places = start_sheet(wine)
-        list_shown = ("control", 1071) in places.rects
-        label_shown = ("control", 1075) in places.rects
-        if places.entries.get(1069) != occlusion_entries:
-            raise Failure(f"vendor {vendor:#x}: {places.entries.get(1069)} ambient occlusion "
+        occlusion, debris_list = IDS["IDC_SHEET_OCCLUSION"], IDS["IDC_SHEET_DEBRIS"]
+        list_shown = ("control", debris_list) in places.rects
+        label_shown = ("control", IDS["IDC_SHEET_DEBRIS_LABEL"]) in places.rects
+        if places.entries.get(occlusion) != occlusion_entries:
+            raise Failure(f"vendor {vendor:#x}: {places.entries.get(occlusion)} ambient occlusion "
                           f"entries, not {occlusion_entries}")
         if list_shown != debris or label_shown != debris:
             raise Failure(f"vendor {vendor:#x}: weapon debris list shown {list_shown}, "
                           f"label shown {label_shown}")
-        if places.entries.get(1071) != 4:
-            raise Failure(f"vendor {vendor:#x}: {places.entries.get(1071)} weapon debris entries")
+        if places.entries.get(debris_list) != 4:
+            raise Failure(f"vendor {vendor:#x}: {places.entries.get(debris_list)} weapon debris entries")
         wine.screenshot(f"advanced_vendor_{vendor:04x}")
         wait_for(lambda: wine.post_quit("sheet_preview.exe"), 20, "the preview to quit")
         wine.expect_exit_zero(process, 30, "the sheet preview")

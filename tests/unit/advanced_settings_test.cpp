@@ -14,6 +14,7 @@
 #include "advanced/level_tables.h"
 #include "display/direct3d.h"
 #include "settings/typed_ini.h"
+#include "tests/unit/advanced_record_text.h"
 #include "tests/unit/fixture.h"
 
 namespace {
@@ -73,19 +74,6 @@ class AdvancedSettingsTest : public LauncherTest {
   static constexpr const wchar_t* kPrefs =
       L"C:\\Users\\player\\Documents\\My Games\\Quorvex4\\Quorvex4Prefs.ini";
 };
-
-std::string Describe(const Record& r) {
-  std::ostringstream out;
-  out << "texture " << r.textureQuality << ", ssr " << r.screenSpaceReflections << ", ao "
-      << r.ambientOcclusion << ", wetness " << r.wetness << ", rain " << r.rainOcclusion
-      << ", motionBlur " << r.motionBlur << ", lensFlare " << r.lensFlare << ", lighting "
-      << r.lightingQuality << ", godrays " << r.godraysQuality << ", debris " << r.weaponDebris
-      << ", dof " << r.depthOfField << ", grass " << r.grassFade << ", actor " << r.actorFade
-      << ", item " << r.itemFade << ", object " << r.objectFade << ", shadowQ "
-      << r.shadowQuality << ", shadowD " << r.shadowDistance << ", decals " << r.decalQuantity
-      << ", distant " << r.distantObjectDetail << ", meshFade " << r.objectDetailFade;
-  return out.str();
-}
 
 // Level fields by name, so that tables of cases can say which field they mean.
 const std::map<std::string, std::int32_t Record::*> kLevelFields = {

@@ -15,11 +15,15 @@
 
 namespace {
 
-constexpr int kTexture = 1051, kShadowQuality = 1062, kShadowDistance = 1067, kDecals = 1064,
-              kLighting = 1097, kGodrays = 1094, kDepthOfField = 1068, kOcclusion = 1069,
-              kDebris = 1071, kDistantDetail = 1135, kDetailFade = 1137;
-constexpr int kActor = 1054, kItem = 1156, kObject = 1155, kGrass = 1154;
-constexpr int kDebrisLabel = 1075;
+constexpr int kTexture = IDC_SHEET_TEXTURE, kShadowQuality = IDC_SHEET_SHADOW_QUALITY,
+              kShadowDistance = IDC_SHEET_SHADOW_DISTANCE, kDecals = IDC_SHEET_DECALS,
+              kLighting = IDC_SHEET_LIGHTING, kGodrays = IDC_SHEET_GODRAYS,
+              kDepthOfField = IDC_SHEET_DEPTH_OF_FIELD, kOcclusion = IDC_SHEET_OCCLUSION,
+              kDebris = IDC_SHEET_DEBRIS, kDistantDetail = IDC_SHEET_DISTANT_DETAIL,
+              kDetailFade = IDC_SHEET_DETAIL_FADE;
+constexpr int kActor = IDC_SHEET_ACTOR_FADE, kItem = IDC_SHEET_ITEM_FADE,
+              kObject = IDC_SHEET_OBJECT_FADE, kGrass = IDC_SHEET_GRASS_FADE;
+constexpr int kDebrisLabel = IDC_SHEET_DEBRIS_LABEL;
 constexpr int kLanguage = 3;
 const std::wstring kInstall = L"C:\\Games\\Q4\\";
 
@@ -139,9 +143,26 @@ TEST_F(AdvancedSheetTest, TitleTabsOkAndLabelsInThePlayersLanguage) {
   EXPECT_EQ(platform::TextOf(AdvancedSheet), L"Quorvex 4 " + Text(10) + L" " + Text(22));
   EXPECT_EQ(platform::TextOf(platform::DialogItem(AdvancedSheet, platform::kSheetOk)), Text(0));
   const std::pair<int, int> texts[] = {
-      {1078, 40}, {1063, 41}, {1066, 42}, {1065, 43}, {1089, 45}, {1070, 46}, {1073, 47},
-      {1074, 62}, {1075, 69}, {1099, 48}, {1101, 50}, {1104, 51}, {1102, 52}, {1103, 53},
-      {1091, 54}, {1133, 55}, {1090, 56}, {1098, 57}, {1134, 58}, {1136, 59},
+      {IDC_SHEET_TEXTURE_LABEL, TEXT_TEXTURE},
+      {IDC_SHEET_SHADOW_QUALITY_LABEL, TEXT_SHADOW_QUALITY},
+      {IDC_SHEET_SHADOW_DISTANCE_LABEL, TEXT_SHADOW_DISTANCE},
+      {IDC_SHEET_DECALS_LABEL, TEXT_DECALS},
+      {IDC_SHEET_LIGHTING_LABEL, TEXT_LIGHTING},
+      {IDC_SHEET_GODRAYS_LABEL, TEXT_GODRAYS},
+      {IDC_SHEET_DEPTH_OF_FIELD_LABEL, TEXT_DEPTH_OF_FIELD},
+      {IDC_SHEET_OCCLUSION_LABEL, TEXT_OCCLUSION},
+      {IDC_SHEET_DEBRIS_LABEL, TEXT_DEBRIS},
+      {IDC_SHEET_REFLECTIONS, TEXT_REFLECTIONS},
+      {IDC_SHEET_WETNESS, TEXT_WETNESS},
+      {IDC_SHEET_RAIN_OCCLUSION, TEXT_RAIN_OCCLUSION},
+      {IDC_SHEET_MOTION_BLUR, TEXT_MOTION_BLUR},
+      {IDC_SHEET_LENS_FLARE, TEXT_LENS_FLARE},
+      {IDC_SHEET_OBJECT_FADE_LABEL, TEXT_OBJECT_FADE},
+      {IDC_SHEET_ACTOR_FADE_LABEL, TEXT_ACTOR_FADE},
+      {IDC_SHEET_GRASS_FADE_LABEL, TEXT_GRASS_FADE},
+      {IDC_SHEET_ITEM_FADE_LABEL, TEXT_ITEM_FADE},
+      {IDC_SHEET_DISTANT_DETAIL_LABEL, TEXT_DISTANT_DETAIL},
+      {IDC_SHEET_DETAIL_FADE_LABEL, TEXT_DETAIL_FADE},
   };
   for (const auto& [id, text] : texts) {
     SCOPED_TRACE(id);
@@ -153,8 +174,8 @@ TEST_F(AdvancedSheetTest, TitleTabsOkAndLabelsInThePlayersLanguage) {
 
 TEST_F(AdvancedSheetTest, FindsControlsOnEitherPageAndNothingElse) {
   OpenAdvancedSheet();
-  const std::pair<int, int> onPage[] = {{kTexture, 0}, {kDebris, 0}, {1103, 0},
-                                        {kActor, 1}, {kDetailFade, 1}, {1136, 1}};
+  const std::pair<int, int> onPage[] = {{kTexture, 0}, {kDebris, 0}, {IDC_SHEET_LENS_FLARE, 0},
+                                        {kActor, 1}, {kDetailFade, 1}, {IDC_SHEET_DETAIL_FADE_LABEL, 1}};
   for (const auto& [id, page] : onPage) {
     SCOPED_TRACE(id);
     EXPECT_EQ(Control(id), platform::DialogItem(platform::SheetPageWindow(AdvancedSheet, page), id));
@@ -316,11 +337,11 @@ TEST_F(AdvancedSheetTest, CheckBoxesShowTheirFieldsAndAClickTogglesOne) {
     bool AdvancedSettingsRecord::*field;
   };
   const Case boxes[] = {
-      {1099, &AdvancedSettingsRecord::screenSpaceReflections},
-      {1101, &AdvancedSettingsRecord::wetness},
-      {1104, &AdvancedSettingsRecord::rainOcclusion},
-      {1102, &AdvancedSettingsRecord::motionBlur},
-      {1103, &AdvancedSettingsRecord::lensFlare},
+      {IDC_SHEET_REFLECTIONS, &AdvancedSettingsRecord::screenSpaceReflections},
+      {IDC_SHEET_WETNESS, &AdvancedSettingsRecord::wetness},
+      {IDC_SHEET_RAIN_OCCLUSION, &AdvancedSettingsRecord::rainOcclusion},
+      {IDC_SHEET_MOTION_BLUR, &AdvancedSettingsRecord::motionBlur},
+      {IDC_SHEET_LENS_FLARE, &AdvancedSettingsRecord::lensFlare},
   };
   AdvancedSettings.wetness = true;
   AdvancedSettings.lensFlare = true;
@@ -539,7 +560,7 @@ TEST_F(AdvancedSheetTest, ShowingAgainFollowsTheRecordWhileOpenAndTouchesNothing
   ShowAdvancedSettings();
   EXPECT_EQ(Selected(kShadowQuality), 3);
   EXPECT_EQ(Selected(kGodrays), 2);
-  EXPECT_TRUE(platform::IsChecked(Control(1102)));
+  EXPECT_TRUE(platform::IsChecked(Control(IDC_SHEET_MOTION_BLUR)));
   EXPECT_EQ(platform::SliderPosition(Control(kActor)), 100);
   EXPECT_EQ(platform::SliderPosition(Control(kGrass)), 50);
 

@@ -6,14 +6,15 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <tuple>
 
 #include "display/presets.h"
 #include "settings/ini_files.h"
+#include "tests/unit/advanced_record_text.h"
 #include "tests/unit/fixture.h"
 
 namespace {
 
+// What a preset's levels read back as, in a row of the table below.
 struct Levels {
   QualityLevel texture, lighting, godrays, weaponDebris, shadowQuality, shadowDistance, decals,
       distant, objectFade;
@@ -22,28 +23,30 @@ struct Levels {
   std::uint32_t grass;
   float actors, items, objects;
 };
-Levels Of(const AdvancedSettingsRecord& a) {
-  return {a.textureQuality, a.lightingQuality, a.godraysQuality, a.weaponDebris,
-          a.shadowQuality, a.shadowDistance, a.decalQuantity, a.distantObjectDetail,
-          a.objectDetailFade, a.ambientOcclusion, a.depthOfField, a.screenSpaceReflections,
-          a.wetness, a.rainOcclusion, a.motionBlur, a.lensFlare, a.grassFade, a.actorFade,
-          a.itemFade, a.objectFade};
-}
-auto Tie(const Levels& l) {
-  return std::tie(l.texture, l.lighting, l.godrays, l.weaponDebris, l.shadowQuality,
-                  l.shadowDistance, l.decals, l.distant, l.objectFade, l.ambientOcclusion,
-                  l.depthOfField, l.reflections, l.wetness, l.rainOcclusion, l.motionBlur,
-                  l.lensFlare, l.grass, l.actors, l.items, l.objects);
-}
-bool operator==(const Levels& x, const Levels& y) { return Tie(x) == Tie(y); }
-std::ostream& operator<<(std::ostream& out, const Levels& l) {
-  return out << "texture " << l.texture << " lighting " << l.lighting << " godrays " << l.godrays
-             << " debris " << l.weaponDebris << " shadow " << l.shadowQuality << "/"
-             << l.shadowDistance << " decals " << l.decals << " distant " << l.distant
-             << " fade " << l.objectFade << " ao " << l.ambientOcclusion << " dof "
-             << l.depthOfField << " bools " << l.reflections << l.wetness << l.rainOcclusion
-             << l.motionBlur << l.lensFlare << " grass " << l.grass << " lod " << l.actors
-             << "/" << l.items << "/" << l.objects;
+// The whole record, so that a field the row does not name is compared at its start value.
+AdvancedSettingsRecord Expected(const Levels& l) {
+  AdvancedSettingsRecord r;
+  r.textureQuality = l.texture;
+  r.lightingQuality = l.lighting;
+  r.godraysQuality = l.godrays;
+  r.weaponDebris = l.weaponDebris;
+  r.shadowQuality = l.shadowQuality;
+  r.shadowDistance = l.shadowDistance;
+  r.decalQuantity = l.decals;
+  r.distantObjectDetail = l.distant;
+  r.objectDetailFade = l.objectFade;
+  r.ambientOcclusion = l.ambientOcclusion;
+  r.depthOfField = l.depthOfField;
+  r.screenSpaceReflections = l.reflections;
+  r.wetness = l.wetness;
+  r.rainOcclusion = l.rainOcclusion;
+  r.motionBlur = l.motionBlur;
+  r.lensFlare = l.lensFlare;
+  r.grassFade = l.grass;
+  r.actorFade = l.actors;
+  r.itemFade = l.items;
+  r.objectFade = l.objects;
+  return r;
 }
 
 class DemoPresets : public LauncherTest {
@@ -100,7 +103,7 @@ TEST_F(DemoPresets, EachGivesItsLevelsAndEveryKeyReachesThePreferences) {
     CurrentIniPath = PrefsIniPath();
     ReadAdvancedSettings();
     ReadPresetDisplaySettings();
-    EXPECT_EQ(Of(AdvancedSettings), c.levels) << c.file;
+    EXPECT_EQ(Describe(AdvancedSettings), Describe(Expected(c.levels))) << c.file;
     EXPECT_EQ(DisplaySettings.antiAliasing, c.antiAliasing) << c.file;
     EXPECT_EQ(DisplaySettings.maxAnisotropy, c.anisotropy) << c.file;
     EXPECT_EQ(DisplaySettings.highDynamicRange, c.highDynamicRange) << c.file;
