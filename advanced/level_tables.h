@@ -49,14 +49,19 @@ struct FieldKey {
   void (*set)(AdvancedSettingsRecord&, double stored);  // the field from what it holds
 };
 
-#define ADVANCED_COUNT_NOTHING(...)
-#define ADVANCED_COUNT_ONE(...) +1
-constexpr std::size_t kAdvancedLevelTableCount =
-    0 ADVANCED_FIELDS(ADVANCED_COUNT_ONE, ADVANCED_COUNT_NOTHING);
-constexpr std::size_t kAdvancedFieldKeyCount =
-    0 ADVANCED_FIELDS(ADVANCED_COUNT_NOTHING, ADVANCED_COUNT_ONE);
-#undef ADVANCED_COUNT_NOTHING
-#undef ADVANCED_COUNT_ONE
+// Whether each field of ADVANCED_FIELDS is keyed, in the list's order.
+#define ADVANCED_NOT_KEYED(...) false,
+#define ADVANCED_KEYED(...) true,
+constexpr bool kAdvancedFieldIsKeyed[] = {ADVANCED_FIELDS(ADVANCED_NOT_KEYED, ADVANCED_KEYED)};
+#undef ADVANCED_NOT_KEYED
+#undef ADVANCED_KEYED
+constexpr std::size_t CountAdvancedFields(bool keyed) {
+  std::size_t count = 0;
+  for (bool each : kAdvancedFieldIsKeyed) count += each == keyed ? 1 : 0;
+  return count;
+}
+constexpr std::size_t kAdvancedLevelTableCount = CountAdvancedFields(false);
+constexpr std::size_t kAdvancedFieldKeyCount = CountAdvancedFields(true);
 
 // In the order they are written: the texture table, then the field keys, then the other
 // tables. One table for each CHOICE field, one key for each KEYED field.

@@ -15,6 +15,8 @@
 #include "platform/ui.h"
 #include "platform/windows_ui.h"
 #include "resources/resource_ids.h"
+#include "settings/current_ini.h"
+#include "settings/ini_batch.h"
 #include "settings/typed_ini.h"
 
 // The one place to change the support page.
@@ -214,6 +216,12 @@ void CreateMainPanel() {
   platform::InvalidateWithoutErase(panel);
   // After the panel is on the screen, so that the player sees it while detection runs.
   OpenDirect3D();
-  if (installed && Direct3DObject && CheckStoredDevice()) DetectHardwareDefaults();
+  if (installed && Direct3DObject) {
+    // A new card's description reaches the file together with its detection's preset.
+    const bool newCard = !StoredDeviceUnchanged();
+    if (newCard) BeginIniBatch(CurrentIniPath);
+    if (CheckStoredDevice()) DetectHardwareDefaults();
+    if (newCard) EndIniBatch();
+  }
   CloseDirect3D();
 }

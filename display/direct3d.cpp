@@ -14,6 +14,24 @@ constexpr wchar_t kWindows1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Whether a stored value is the description as a read brings it back: whole, or a long
+// one's first 259 characters, or 258 where the platform's read keeps the closing quote's
+// place.
+bool ReadsBackAs(const std::wstring& stored, const std::wstring& description) {
+  if (stored == description) return true;
+  return description.size() > 258 && stored.size() >= 258 && stored.size() <= 259 &&
+         description.compare(0, stored.size(), stored) == 0;
+}
+
+// The description as the stored device holds it: a line break would end the value in
+// the file and start a line of its own.
+std::wstring StoredDeviceText() {
+  std::wstring text = DefaultAdapterDescription();
+  for (wchar_t& c : text)
+    if (c == L'\r' || c == L'\n') c = L' ';
+  return text;
+}
 }  // namespace
 
 platform::ModuleHandle Direct3DModule = nullptr;
@@ -74,24 +92,18 @@ std::uint32_t DefaultAdapterMaxAnisotropy() {
   return maxAnisotropy;
 }
 
+bool StoredDeviceUnchanged() {
+  return ReadsBackAs(ReadIniString(L"Display", L"sD3DDevice"), StoredDeviceText());
+}
+
 bool CheckStoredDevice() {
   const std::wstring stored = ReadIniString(L"Display", L"sD3DDevice");
-  std::wstring current = DefaultAdapterDescription();
-  // A line break would end the value in the file and start a line of its own.
-  for (wchar_t& c : current)
-    if (c == L'\r' || c == L'\n') c = L' ';
-  const bool written = platform::IniWriteString(L"Display", L"sD3DDevice",
-                                                L"\"" + current + L"\"", CurrentIniPath) != 0;
+  const std::wstring current = StoredDeviceText();
+  const bool written = WriteIniText(L"Display", L"sD3DDevice", L"\"" + current + L"\"") != 0;
   // Compared as the next start will read it: a long description comes back cut, and
   // would otherwise count as a new card at every start.
-  if (written) {
-    current = ReadIniString(L"Display", L"sD3DDevice");
-  } else if (current.size() > 258 && stored.size() >= 258) {
-    // Unwritten, it counts as far as a read brings a long value back: 259 characters,
-    // or 258 where the platform's read keeps the closing quote's place.
-    current.resize(stored.size() < 259 ? stored.size() : 259);
-  }
-  return stored != current;
+  if (written) return stored != ReadIniString(L"Display", L"sD3DDevice");
+  return !ReadsBackAs(stored, current);
 }
 
 void EnumerateDisplayModes(AspectClass selected, DisplayModeRecord records[kDisplayModeRecords]) {

@@ -38,4 +38,7 @@ std::uint32_t DefaultAdapterMaxAnisotropy();
 
 // True when the adapter differs from the one the preferences INI records; records it.
 bool CheckStoredDevice();
+// Whether CheckStoredDevice will find the same adapter, without writing: the everyday
+// start, whose check then writes nothing new.
+bool StoredDeviceUnchanged();
 void EnumerateDisplayModes(AspectClass selected, DisplayModeRecord records[kDisplayModeRecords]);

@@ -9,6 +9,7 @@
 #include "options/resolution_lists.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "settings/ini_batch.h"
 #include "settings/ini_files.h"
 
 namespace {
@@ -55,9 +56,10 @@ bool ApplyPreset(PresetTier tier) {
   CurrentIniPath = presetPath;
   ReadPresetDisplaySettings();
   ReadAdvancedSettings();
-  CurrentIniPath = PrefsIniPath();
+  BeginIniBatch(PrefsIniPath());
   WriteAdvancedSettings();
   WriteDisplaySettings();
+  EndIniBatch();
   RefreshOptionsControls();
   ShowAdvancedSettings();
 

@@ -1,7 +1,6 @@
 #include "options/display_settings.h"
 
 #include "options/options_controls.h"
-#include "platform/ini.h"
 #include "platform/windows_ui.h"
 #include "settings/ini_files.h"
 #include "settings/typed_ini.h"
@@ -55,9 +54,8 @@ void WriteDisplaySettings() {
   WriteIniInt(L"Display", L"iAdapter", 0);
   WriteIniInt(L"Display", L"iSize W", s.width);
   WriteIniInt(L"Display", L"iSize H", s.height);
-  platform::IniWriteString(L"Display", L"sAntiAliasing",
-                           s.antiAliasing == 0 ? L"" : s.antiAliasing == 1 ? L"FXAA" : L"TAA",
-                           CurrentIniPath);
+  WriteIniText(L"Display", L"sAntiAliasing",
+               s.antiAliasing == 0 ? L"" : s.antiAliasing == 1 ? L"FXAA" : L"TAA");
   WriteIniInt(L"Display", L"iMaxAnisotropy", static_cast<std::int32_t>(s.maxAnisotropy));
   WriteIniInt(L"Display", L"iPresentInterval", 1);
   WriteIniBool(L"Display", L"bFull Screen", s.fullScreen);

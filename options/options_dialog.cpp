@@ -16,6 +16,8 @@
 #include "options/resolution_lists.h"
 #include "platform/controls.h"
 #include "platform/windows_ui.h"
+#include "settings/current_ini.h"
+#include "settings/ini_batch.h"
 
 
 namespace {
@@ -172,8 +174,10 @@ void OnCommand(int id, unsigned notification) {
       else OpenAdvancedSheet();
       break;
     case kOptionsOkId:
+      BeginIniBatch(CurrentIniPath);
       WriteDisplaySettings();
       WriteAdvancedSettings();
+      EndIniBatch();
       CloseWithAdvancedSheet(false);
       break;
     case kOptionsCancelId:

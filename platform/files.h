@@ -15,6 +15,11 @@ bool PathExists(const std::wstring& path);
 bool CreateFolder(const std::wstring& path);
 // Copies over an existing target.
 bool CopyFileOver(const std::wstring& from, const std::wstring& to);
+// Moves a writable file over another in one step, once its bytes are on the disk; it
+// keeps its own attributes. A read-only target is not replaced, as on Windows.
+bool MoveFileOver(const std::wstring& from, const std::wstring& to);
+// A read-only file is not removed, as on Windows.
+bool RemoveFile(const std::wstring& path);
 std::uint32_t GetAttributes(const std::wstring& path);
 bool SetAttributes(const std::wstring& path, std::uint32_t attributes);
 

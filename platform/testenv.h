@@ -31,6 +31,13 @@ bool IsHost();
 bool UnderWine();
 // The ANSI code page 8-bit INI text is read in (the stand-in's is 1252).
 unsigned AnsiCodePage();
+// A new folder on a small file system of its own, for a case that fills it; empty, with
+// the reason in whyNot, where the machine has none (see tools/with-small-disk.sh).
+std::wstring SmallDiskFolder(std::string& whyNot);
+// Takes all the room left on that file system, so that the next write needing more
+// fails as on a full disk; on the stand-in the next platform write fails so, cutting.
+void FillDisk(const std::wstring& folder);
+void EmptyDisk(const std::wstring& folder);
 // The module holding the test resources (tests/platform/test_dialog.rc).
 platform::ModuleHandle TestModule();
 // The Steam client beside the program: running with this language, or not running.

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui.h"
+#include "settings/ini_batch.h"
 #include "settings/typed_ini.h"
 
 
@@ -28,14 +29,6 @@ bool SameLanguageAsDefault() {
   return shipped == players;
 }
 
-// A copy of an install file may carry its read-only flag, and the game and the launcher
-// write these files. A read-only game INI that refused the copy loses its flag too, so
-// that the next start can replace it.
-void MakeWritable(std::uint32_t attributes, const std::wstring& path) {
-  if (attributes & platform::kAttributeReadOnly)
-    platform::SetAttributes(path, platform::kAttributeNormal);
-}
-
 }  // namespace
 
 void BootstrapIniFiles() {
@@ -50,18 +43,19 @@ void BootstrapIniFiles() {
                                L"Error", platform::kMessageBoxOk);
       platform::EndProcess(0);
     }
-    // Every setting the player had in the game INI goes with it.
-    platform::CopyFileOver(DefaultIniPath(), CurrentIniPath);
+    // Every setting the player had in the game INI goes with it, but all at once.
+    CopyIniFileOver(DefaultIniPath(), CurrentIniPath);
     // A failed copy (no game folder, say) must not leave the run on the game INI: every
-    // later settings write would land there instead of in the preferences.
+    // later settings write would land there instead of in the preferences. A read-only
+    // game INI refuses the copy and loses its flag, so that the next start can replace it.
     const std::uint32_t attributes = platform::GetAttributes(CurrentIniPath);
-    if (attributes != platform::kInvalidAttributes) MakeWritable(attributes, CurrentIniPath);
+    if (attributes != platform::kInvalidAttributes && (attributes & platform::kAttributeReadOnly))
+      platform::SetAttributes(CurrentIniPath, platform::kAttributeNormal);
   }
 
   // A player's preferences INI is never replaced, only a missing one created.
   CurrentIniPath = PrefsIniPath();
   if (platform::PathExists(CurrentIniPath) || !platform::PathExists(PrefsTemplatePath())) return;
-  platform::CopyFileOver(PrefsTemplatePath(), CurrentIniPath);
-  const std::uint32_t attributes = platform::GetAttributes(CurrentIniPath);
-  if (attributes != platform::kInvalidAttributes) MakeWritable(attributes, CurrentIniPath);
+  // Never a cut file, which the next start would keep as the player's.
+  CopyIniFileOver(PrefsTemplatePath(), CurrentIniPath);
 }

@@ -9,6 +9,7 @@
 #include "platform/ini.h"
 #include "platform/process.h"
 #include "settings/current_ini.h"
+#include "settings/ini_batch.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ std::size_t NumberLength(const wchar_t* text) {
 }
 
 void WriteTraced(const std::wstring& section, const std::wstring& key, const std::wstring& text) {
-  const int result = platform::IniWriteString(section, key, text, CurrentIniPath);
+  const int result = WriteIniText(section, key, text);
   for (const std::wstring& piece : {section, std::wstring(L"\n"), key, std::wstring(L"\n"), text,
                                     std::wstring(L"\n"), CurrentIniPath, std::wstring(L"\n"),
                                     std::wstring(result == 1 ? L"true" : L"false "),
@@ -169,10 +170,17 @@ void WriteIniUInt(const std::wstring& section, const std::wstring& key, std::uin
   WriteTraced(section, key, std::to_wstring(value));
 }
 
+int WriteIniText(const std::wstring& section, const std::wstring& key, const std::wstring& text) {
+  if (IniBatchSpoiled()) return 0;
+  const int result = platform::IniWriteString(section, key, text, CurrentIniPath);
+  NoteIniWrite(result != 0);
+  return result;
+}
+
 void WriteIniBool(const std::wstring& section, const std::wstring& key, bool value) {
-  platform::IniWriteString(section, key, value ? L"1" : L"0", CurrentIniPath);
+  WriteIniText(section, key, value ? L"1" : L"0");
 }
 
 void WriteIniFloat(const std::wstring& section, const std::wstring& key, float value) {
-  platform::IniWriteString(section, key, FormatIniFloat(value), CurrentIniPath);
+  WriteIniText(section, key, FormatIniFloat(value));
 }

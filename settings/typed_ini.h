@@ -12,6 +12,10 @@ float ReadIniFloat(const std::wstring& section, const std::wstring& key);
 // At most 259 characters.
 std::wstring ReadIniString(const std::wstring& section, const std::wstring& key);
 
+// The platform's write of the text as it is, into CurrentIniPath, without a trace; the
+// platform's result. An open batch hears of a failure, and after one the batch's writes
+// are not made (settings/ini_batch).
+int WriteIniText(const std::wstring& section, const std::wstring& key, const std::wstring& text);
 // The integer writes are traced to the debug output.
 void WriteIniInt(const std::wstring& section, const std::wstring& key, std::int32_t value);
 void WriteIniUInt(const std::wstring& section, const std::wstring& key, std::uint32_t value);

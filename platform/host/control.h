@@ -189,11 +189,16 @@ int AdapterCapsQueries();
 void SetDisplayDevices(const std::vector<platform::DisplayDevice>& devices);
 int DisplayDeviceQueries();
 
-// Every platform write (a folder made, a file copied, attributes set, a file replaced,
-// an INI value written, a registry key made or removed, a value set) is counted. The
-// write with this number, counting from 1 after the call, fails and changes nothing, as
-// on a full or locked disk; 0: none fails.
+// Every platform write (a folder made, a file copied, moved or removed, attributes set, a
+// file replaced, an INI value written, a registry key made or removed, a value set) is
+// counted. The write with this number, counting from 1 after the call, fails, as on a
+// full or locked disk; 0: none fails. It changes nothing, except as SetFailedWrite says.
 void FailPlatformWrite(int number);
 int PlatformWrites();
+// What a failing INI write that would change its file's text, or a failing copy, leaves:
+// the first half of the new bytes, as the platform leaves its file on a full disk (after
+// Reset), or the target as it was, as when the file cannot be opened.
+enum class FailedWrite { CutsFile, KeepsFile };
+void SetFailedWrite(FailedWrite effect);
 
 }  // namespace host

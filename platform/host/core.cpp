@@ -211,6 +211,7 @@ void FailPlatformWrite(int number) {
   S().failingWrite = number;
 }
 int PlatformWrites() { return S().platformWrites; }
+void SetFailedWrite(FailedWrite effect) { S().failedWrite = effect; }
 
 void SetWriteFailure(std::optional<std::size_t> afterBytes) { S().writeFailureAfter = afterBytes; }
 

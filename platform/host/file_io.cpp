@@ -157,7 +157,10 @@ bool ReplaceFileContents(const std::wstring& path, const std::string& bytes) {
   if (fd < 0) return Fail(kErrorAccessDenied);
   bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   written = ::close(fd) == 0 && written;
-  if (written && ::rename(temporary.c_str(), target.c_str()) == 0) return true;
+  if (written && ::rename(temporary.c_str(), target.c_str()) == 0) {
+    S().fileFlags.erase(target.string());  // the new file's own, none
+    return true;
+  }
   ::unlink(temporary.c_str());
   return Fail(written ? kErrorAccessDenied : kErrorDiskFull);
 }

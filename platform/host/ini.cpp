@@ -253,6 +253,16 @@ bool WriteBytes(const fs::path& file, const std::string& bytes) {
   return !error;
 }
 
+// Where a write's new text reaches the store. A failing write has begun the rewrite and,
+// like the platform's on a full disk, leaves the first part of the new text, unless the
+// stand-in is told the file could not be opened.
+bool Rewrite(const fs::path& file, const std::string& bytes, bool failing) {
+  if (!failing) return WriteBytes(file, bytes);
+  if (host::detail::S().failedWrite == host::FailedWrite::CutsFile)
+    WriteBytes(file, bytes.substr(0, bytes.size() / 2));
+  return false;
+}
+
 // A missing file in an existing folder reads as empty; a missing folder, or a path that
 // cannot be opened as a file, does not open at all.
 std::optional<Profile> Open(const fs::path& file) {
@@ -348,7 +358,7 @@ std::uint32_t IniReadInt(const std::wstring& section, const std::wstring& key,
 
 int IniWriteString(const std::wstring& section, const std::wstring& key,
                    const std::wstring& value, const std::wstring& path) {
-  if (!host::detail::WriteGoesThrough()) return 0;
+  const bool failing = !host::detail::WriteGoesThrough();
   // Windows will not open a read-only file for writing (a root-run stand-in could).
   const std::wstring resolved = ProfilePath(path);
   const std::uint32_t attributes = GetAttributes(resolved);
@@ -358,10 +368,11 @@ int IniWriteString(const std::wstring& section, const std::wstring& key,
   if (!profile) return 0;
   Key* target = Find(*profile, section, key, true);
   const std::wstring_view text = DropLeadingBlanks(UpToNul(value));
-  if (target->hasValue && UpToNul(profile->View(target->value)) == text) return 1;  // untouched
+  // The same value leaves the file untouched.
+  if (target->hasValue && UpToNul(profile->View(target->value)) == text) return failing ? 0 : 1;
   target->hasValue = true;
   target->value = profile->Add(text);
-  return WriteBytes(file, Save(*profile)) ? 1 : 0;
+  return Rewrite(file, Save(*profile), failing) ? 1 : 0;
 }
 
 }  // namespace platform

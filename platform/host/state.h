@@ -143,6 +143,9 @@ struct State {
 
   int platformWrites = 0;
   int failingWrite = 0;
+  FailedWrite failedWrite = FailedWrite::CutsFile;
+  // The hidden and system flags of files by host path; read-only is the write permission.
+  std::map<std::string, std::uint32_t> fileFlags;
 };
 
 // Counts one platform write; false when it is the one that must fail.

@@ -18,7 +18,14 @@ std::uint32_t IniReadInt(const std::wstring& section, const std::wstring& key,
 
 int IniWriteString(const std::wstring& section, const std::wstring& key,
                    const std::wstring& value, const std::wstring& path) {
-  return WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), path.c_str());
+  SetLastError(ERROR_SUCCESS);
+  const int written =
+      WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), path.c_str());
+  // Wine reports success when its rewrite ran out of room and left the file cut; only
+  // the error it leaves behind tells.
+  const DWORD error = GetLastError();
+  if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) return 0;
+  return written;
 }
 
 }  // namespace platform

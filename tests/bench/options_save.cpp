@@ -13,6 +13,7 @@
 #include "display/direct3d.h"
 #include "options/display_settings.h"
 #include "options/options_dialog.h"
+#include "settings/ini_batch.h"
 #include "settings/ini_files.h"
 #include "settings/typed_ini.h"
 
@@ -122,9 +123,12 @@ std::string PrefsText(int lines) {
 
 void SaveOptions(int round) {
   DisplaySettings = DisplayChoices(round);
-  WriteDisplaySettings();
   AdvancedSettings = AdvancedChoices(round);
+  // As the dialog's OK does it: into a copy that then replaces the file.
+  BeginIniBatch(CurrentIniPath);
+  WriteDisplaySettings();
   WriteAdvancedSettings();
+  EndIniBatch();
 }
 
 double ReadOptions() {

@@ -6,8 +6,9 @@
 
 // A preferences INI of about this many lines, laid out like the game's.
 std::string PrefsText(int lines);
-// WriteDisplaySettings, then WriteAdvancedSettings; odd and even rounds save different
-// choices, so that every write but the two fixed display keys changes the file.
+// WriteDisplaySettings, then WriteAdvancedSettings, in one batch as OK writes them; odd
+// and even rounds save different choices, so that every write but the two fixed display
+// keys changes the file.
 void SaveOptions(int round);
 // ReadDisplaySettings, then ReadAdvancedSettings; returns a sum so that nothing is
 // optimised away.

@@ -1,6 +1,8 @@
 """The Wine side of the end-to-end tests: a scratch prefix, a virtual display, the demo
 install registered in the prefix, the launcher started as a player would, and waits
 that always time out. Every process started here is ended here."""
+import contextlib
+import errno
 import os
 import re
 import shutil
@@ -31,6 +33,10 @@ class Failure(Exception):
     pass
 
 
+class Skip(Exception):
+    """The machine cannot give the case what it needs; the message says what."""
+
+
 def resource_ids():
     """The control ids and text numbers by their names in resources/resource_ids.h."""
     text = (ROOT / "resources" / "resource_ids.h").read_text()
@@ -49,6 +55,50 @@ def wait_for(condition, timeout, what):
             return value
         time.sleep(0.2)
     raise Failure(f"timed out after {timeout}s waiting for {what}")
+
+
+@contextlib.contextmanager
+def small_disk(folder, size="256k"):
+    """A small file system of its own mounted at the folder (made if missing) for the
+    case's time, for a case that fills it; Skip where the machine lets this user mount
+    none (mounting needs root)."""
+    folder.mkdir(parents=True, exist_ok=True)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size},mode=0755", "q4small",
+                              str(folder)], capture_output=True, text=True, timeout=30)
+    if mounted.returncode != 0:
+        raise Skip(f"mounting a small file system at {folder} failed: "
+                   f"{mounted.stderr.strip() or 'not allowed'}")
+    try:
+        yield folder
+    finally:
+        # Wine may take a moment to let go of the folder after its programs ended.
+        try:
+            wait_for(lambda: subprocess.run(["umount", str(folder)], capture_output=True,
+                                            timeout=30).returncode == 0, 10, "the unmount")
+        except Failure:
+            subprocess.run(["umount", "-l", str(folder)], capture_output=True, timeout=30)
+
+
+def fill_disk(folder, room=0):
+    """Takes the room left on the folder's file system but `room` bytes (whole 4 KB
+    blocks), with a file named filler."""
+    fd = os.open(folder / "filler", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    try:
+        piece = 1 << 16
+        while piece:
+            try:
+                while os.write(fd, b"\0" * piece) == piece:
+                    pass
+            except OSError as error:
+                if error.errno != errno.ENOSPC:
+                    raise
+            piece //= 2
+        size = os.fstat(fd).st_size
+        if room > size:
+            raise Failure(f"the file system had only {size} bytes left")
+        os.ftruncate(fd, size - room)
+    finally:
+        os.close(fd)
 
 
 def wine_environment(prefix):

@@ -9,9 +9,8 @@ import time
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 from harness import (BUTTONS, DEFAULT_ADAPTER, IDS, ROOT, DETECT_CAPTION, INSTALL_KEY,  # noqa: E402
-                     INSTALL_WIN,
-                     UNRECOGNISED_CAPTION, WINE, Failure, Wine, wait_for,
-                     with_stored_device)
+                     INSTALL_WIN, UNRECOGNISED_CAPTION, WINE, Failure, Skip, Wine, fill_disk,
+                     small_disk, wait_for, with_stored_device)
 
 # Normal and hover bitmaps of Play, Options, Support and Exit per image row.
 ROWS = {
@@ -1025,6 +1024,67 @@ def is_number(text):
         return False
 
 
+def players_prefs(install):
+    """A preferences INI of about 3.9 KB as a player's game leaves it: the shipped
+    template recording the double's adapter, the game's own sections, the player's own
+    keys last."""
+    text = with_stored_device((install / "Quorvex4" / "Quorvex4Prefs.ini").read_bytes(),
+                              DEFAULT_ADAPTER)
+    for block, section in enumerate(("Interface", "Controls", "Audio", "Water", "Weather")):
+        text += f"\r\n[{section}]\r\n".encode()
+        text += b"".join(f"f{section}Setting{k}={k * 37 % 1000}.5000\r\n".encode()
+                         for k in range(26))
+    return text + b"\r\n[Player]\r\nsCharacterName=Ysolde of the Marches\r\nbMyOwnKey=1\r\n"
+
+
+def player_files(**folders):
+    """{folder/name: bytes} of every file in the named folders but the filler."""
+    return {f"{label}/{path.name}": path.read_bytes() for label, folder in folders.items()
+            for path in sorted(folder.iterdir()) if path.name != "filler"}
+
+
+@case
+def a_full_disk_loses_no_key(wine):
+    """The player's documents game folder and local data folder each on a small file
+    system of its own: with no room left, then with room in the documents one for a copy
+    of the preferences INI but not for its grown text. A start that detects a new card,
+    and then Options OK, leave every file of the player's as it was."""
+    install = wine.install_demo()
+    prefs = players_prefs(install)
+    if not 3800 < len(prefs) < 4096:
+        raise Failure(f"the preferences INI is {len(prefs)} bytes, not within one 4 KB block")
+    for room in (0, 4096):
+        wine.fresh_player()
+        with small_disk(wine.my_games()) as documents, \
+                small_disk(wine.local_game_folder()) as local:
+            (documents / "Quorvex4.ini").write_bytes((install / "Quorvex4_default.ini").read_bytes())
+            (documents / "Quorvex4Prefs.ini").write_bytes(prefs)
+            # Out of step with the Data folder: the start tries to write both lists.
+            (local / "DLCList.txt").write_bytes(b"Gone.esp\r\n")
+            (local / "plugins.txt").write_bytes(b"Gone.esp\r\n")
+            fill_disk(documents, room)
+            fill_disk(local)
+            before = player_files(documents=documents, local=local)
+            wine.put_d3d9(UNKNOWN_CARD)
+            launcher = wine.start(install / "Quorvex4Launcher.exe")
+            try:
+                panel = wine.wait_panel()
+                answer(wine, DETECT_CAPTION, DETECT_TEXT)
+                answer(wine, UNRECOGNISED_CAPTION, UNRECOGNISED_TEXT)
+                close_with(wine, open_options(wine, panel), OPTIONS_DIALOG)
+                quit_launcher(wine, launcher)
+            except Failure as failure:
+                raise Failure(f"with {room} bytes of room: {failure}") from None
+            after = player_files(documents=documents, local=local)
+        if after != before:
+            lost = {key for key in ini_values(before["documents/Quorvex4Prefs.ini"])
+                    if key not in ini_values(after.get("documents/Quorvex4Prefs.ini", b""))}
+            changed = sorted(name for name in before.keys() | after.keys()
+                             if before.get(name) != after.get(name))
+            raise Failure(f"with {room} bytes of room these files changed: {changed}; "
+                          f"keys lost: {sorted(lost)}")
+
+
 def main():
     if sys.argv[1:] == ["--list"]:
         print("\n".join(CASES))
@@ -1036,6 +1096,9 @@ def main():
     except Failure as failure:
         print(f"FAILED {name}: {failure}")
         return 1
+    except Skip as reason:
+        print(f"skipped {name}: {reason}")
+        return 77
     print(f"passed {name}")
     return 0
 

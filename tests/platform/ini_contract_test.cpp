@@ -323,6 +323,36 @@ TEST_F(IniContract, WriteIntoAMissingFolderFailsAndCreatesNothing) {
   EXPECT_EQ(Read(path, L"S", L"k"), L"dflt");
 }
 
+// The platform rewrites the whole file in place: on a full disk it is left with the first
+// part of its new text, and the player's keys at its end are gone. The write says it
+// failed (Wine says so only by the error it leaves, which platform/win32 reads).
+TEST_F(IniContract, WriteThatOutgrowsAFullDiskFailsAndLeavesTheFileCut) {
+  std::string whyNot;
+  const std::wstring small = testenv::SmallDiskFolder(whyNot);
+  if (small.empty()) GTEST_SKIP() << "no small file system to fill: " << whyNot;
+  // Nearly one 4 KB block, which the write's new text outgrows.
+  std::string bytes = "[Display]\r\niSize W=1280\r\n";
+  for (int i = 0; bytes.size() < 3950; ++i) bytes += "fKey" + std::to_string(i) + "=1.0000\r\n";
+  bytes += "[Mine]\r\nsOwn=last\r\n";
+  const std::wstring value(300, L'v');
+  const std::wstring roomy = File(bytes);
+  ASSERT_EQ(platform::IniWriteString(L"Display", L"sNew", value, roomy), 1);
+  const std::string whole = testenv::FileBytes(roomy).value_or("");
+
+  const std::wstring full = small + L"\\prefs.ini";
+  testenv::PutFile(full, bytes);
+  testenv::FillDisk(small);
+  const int written = platform::IniWriteString(L"Display", L"sNew", value, full);
+  const auto left = testenv::FileBytes(full);
+  testenv::EmptyDisk(small);
+  EXPECT_EQ(written, 0);
+  ASSERT_TRUE(left);
+  EXPECT_LT(left->size(), whole.size());
+  EXPECT_EQ(whole.compare(0, left->size(), *left), 0) << "the first part of the new text";
+  EXPECT_EQ(Read(full, L"Mine", L"sOwn"), L"dflt");
+  platform::RemoveFile(full);
+}
+
 TEST_F(IniContract, ReadOnlyFileIsNotWritten) {
   if (!testenv::ReadOnlyFilesRefuseWrites()) GTEST_SKIP() << "this platform writes read-only files";
   const std::string bytes = "[S]\nk=1\n";

@@ -65,6 +65,76 @@ TEST_F(StartupServices, CopyReplacesATargetAndCarriesTheReadOnlyFlag) {
   platform::SetAttributes(fresh, platform::kAttributeNormal);
 }
 
+// The last step of every all-or-nothing write: the copy takes the file's place, or
+// nothing changes.
+TEST_F(StartupServices, MoveReplacesATargetUnlessItIsReadOnly) {
+  const std::wstring base = testenv::ScratchFolder();
+  const std::wstring copy = base + L"\\prefs.ini.tmp", target = base + L"\\prefs.ini";
+  testenv::PutFile(copy, "new\r\n");
+  testenv::PutFile(target, "old\r\n");
+  ASSERT_TRUE(platform::MoveFileOver(copy, target));
+  EXPECT_EQ(testenv::FileBytes(target), "new\r\n");
+  EXPECT_FALSE(platform::PathExists(copy));
+  EXPECT_FALSE(platform::MoveFileOver(copy, target)) << "nothing to move";
+  testenv::PutFile(copy, "fresh\r\n");
+  ASSERT_TRUE(platform::MoveFileOver(copy, base + L"\\fresh.ini"));
+  EXPECT_EQ(testenv::FileBytes(base + L"\\fresh.ini"), "fresh\r\n");
+
+  testenv::PutFile(copy, "refused\r\n");
+  ASSERT_TRUE(platform::SetAttributes(target, platform::kAttributeReadOnly));
+  EXPECT_FALSE(platform::MoveFileOver(copy, target));
+  EXPECT_EQ(testenv::FileBytes(target), "new\r\n");
+  EXPECT_EQ(testenv::FileBytes(copy), "refused\r\n");
+  // Nor is a read-only file removed.
+  EXPECT_FALSE(platform::RemoveFile(target));
+  EXPECT_TRUE(platform::PathExists(target));
+  ASSERT_TRUE(platform::SetAttributes(target, platform::kAttributeNormal));
+  EXPECT_TRUE(platform::RemoveFile(target));
+  EXPECT_TRUE(platform::RemoveFile(copy));
+  EXPECT_FALSE(platform::PathExists(target) || platform::PathExists(copy));
+  EXPECT_FALSE(platform::RemoveFile(copy)) << "nothing to remove";
+}
+
+// What an all-or-nothing write relies on to keep a file's attributes.
+TEST_F(StartupServices, CopyCarriesHiddenAndSystemAndAMoveKeepsTheMovedFilesOwn) {
+  constexpr std::uint32_t kHidden = 0x02, kSystem = 0x04;
+  const std::wstring base = testenv::ScratchFolder();
+  const std::wstring file = base + L"\\prefs.ini", copy = base + L"\\prefs.ini.tmp";
+  testenv::PutFile(file, "old\r\n");
+  ASSERT_TRUE(platform::SetAttributes(file, kHidden | kSystem));
+  ASSERT_TRUE(platform::CopyFileOver(file, copy));
+  EXPECT_EQ(platform::GetAttributes(copy) & (kHidden | kSystem), kHidden | kSystem);
+  ASSERT_TRUE(platform::SetAttributes(copy, platform::kAttributeNormal));
+  EXPECT_EQ(platform::GetAttributes(copy) & (kHidden | kSystem), 0u);
+  ASSERT_TRUE(platform::SetAttributes(copy, kHidden));
+  ASSERT_TRUE(platform::MoveFileOver(copy, file));
+  EXPECT_EQ(platform::GetAttributes(file) & (kHidden | kSystem | platform::kAttributeReadOnly),
+            kHidden);
+  platform::SetAttributes(file, platform::kAttributeNormal);
+}
+
+// A copy that runs out of room fails; what it leaves of the target is at most a part.
+TEST_F(StartupServices, CopyOntoAFullDiskFails) {
+  std::string whyNot;
+  const std::wstring small = testenv::SmallDiskFolder(whyNot);
+  if (small.empty()) GTEST_SKIP() << "no small file system to fill: " << whyNot;
+  const std::wstring from = testenv::ScratchFolder() + L"\\shipped.ini";
+  std::string bytes;
+  for (int i = 0; bytes.size() < 20000; ++i) bytes += "fKey" + std::to_string(i) + "=1.0000\r\n";
+  testenv::PutFile(from, bytes);
+  const std::wstring to = small + L"\\player.ini";
+  testenv::FillDisk(small);
+  const bool copied = platform::CopyFileOver(from, to);
+  const auto left = testenv::FileBytes(to);
+  testenv::EmptyDisk(small);
+  EXPECT_FALSE(copied);
+  if (left) {
+    EXPECT_LT(left->size(), bytes.size());
+    EXPECT_EQ(bytes.compare(0, left->size(), *left), 0);
+  }
+  platform::RemoveFile(to);
+}
+
 TEST_F(StartupServices, CurrentFolderFollowsChangesAndRespectsBufferSize) {
   const std::wstring before = platform::CurrentFolder(260);
   ASSERT_FALSE(before.empty());

@@ -288,6 +288,7 @@ TEST_F(StoredDevice, AFailedWriteComparesALongDescriptionAsFarAsAReadGoes) {
   for (const auto& c : cases) {
     const std::string prefs = "[Display]\r\nsD3DDevice=\"" + c.stored + "\"\r\n";
     host::WriteFile(CurrentIniPath, prefs);
+    host::SetFailedWrite(host::FailedWrite::KeepsFile);  // refused, as a read-only file is
     host::FailPlatformWrite(1);
     EXPECT_EQ(Check(description), c.changed) << c.stored.size();
     EXPECT_EQ(Prefs(), prefs);

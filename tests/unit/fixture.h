@@ -17,6 +17,7 @@
 #include "options/display_settings.h"
 #include "options/options_dialog.h"
 #include "platform/host/control.h"
+#include "settings/ini_batch.h"
 #include "settings/ini_files.h"
 #include "tests/unit/source_files.h"
 
@@ -33,6 +34,7 @@ class LauncherTest : public ::testing::Test {
     MainWindow = nullptr;
     LanguageIndex = 0;
     CurrentIniPath.clear();
+    IniBatch = {};
     OptionsDialogOpen = false;
     for (auto& slot : ButtonTable) slot = nullptr;
     Direct3DModule = nullptr;

@@ -1,8 +1,11 @@
-// Each platform write of a scenario fails in turn, the first, the second, ... the last:
-// nothing may crash or hang, no message may show that a clean run does not show, and
-// every file must be as it was before or as the clean run leaves it: key by key for the
-// INI files, whole for every other file. A player's INI file that the run makes as a copy
-// of the install's may also keep the copy's value of a key whose write failed.
+// Each platform write of a scenario fails in turn, the first, the second, ... the last,
+// once as on a locked file and once as on a full disk, where a failing INI write leaves
+// its file cut: nothing may crash or hang, no message may show that a clean run does not
+// show, and every file must be as it was before or as the clean run leaves it: key by key
+// for the INI files, whole for every other file. A player's INI file that the run makes
+// as a copy of the install's may also keep the copy's value of a key whose write failed.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -117,7 +120,7 @@ class WriteFaults : public LauncherTest {
       host::WriteFile(L"C:\\Games\\Q4\\Data\\" + std::wstring(plugin, plugin + std::strlen(plugin)),
                       "plugin");
     host::ScriptedAdapter adapter;
-    adapter.description = "Quorvex Unknown Adapter";
+    adapter.description = adapter_;
     adapter.vendorId = 0x10DE;
     adapter.modes = {{1280, 720, 60, 22}, {1920, 1080, 60, 22}};
     host::SetDirect3D(host::Direct3DRuntime::Works, adapter);
@@ -126,6 +129,8 @@ class WriteFaults : public LauncherTest {
   }
 
   static void FirstStart() { LauncherMain(nullptr, "", 1); }
+
+  std::string adapter_ = "Quorvex Unknown Adapter";
 
   // A start after the first one, with the same card: the player's files exist.
   void StartedOnce() {
@@ -152,16 +157,20 @@ class WriteFaults : public LauncherTest {
     const std::set<std::wstring> cleanMessages = Messages();
     ASSERT_GT(writes, 0) << "the scenario writes nothing";
 
-    for (int failing = 1; failing <= writes; ++failing) {
-      SCOPED_TRACE("write " + std::to_string(failing) + " of " + std::to_string(writes) +
-                   " fails");
-      prepare();
-      ASSERT_EQ(Take(), before);
-      host::FailPlatformWrite(failing);
-      ExitCodeOf(scenario);
-      for (const std::wstring& shown : Messages())
-        EXPECT_TRUE(cleanMessages.count(shown)) << "a message a clean run does not show";
-      for (const std::string& stray : Strays(before, clean, Take())) ADD_FAILURE() << stray;
+    for (const auto effect : {host::FailedWrite::KeepsFile, host::FailedWrite::CutsFile}) {
+      for (int failing = 1; failing <= writes; ++failing) {
+        SCOPED_TRACE("write " + std::to_string(failing) + " of " + std::to_string(writes) +
+                     (effect == host::FailedWrite::CutsFile ? " fails, cutting an INI file"
+                                                               : " fails"));
+        prepare();
+        ASSERT_EQ(Take(), before);
+        host::SetFailedWrite(effect);
+        host::FailPlatformWrite(failing);
+        ExitCodeOf(scenario);
+        for (const std::wstring& shown : Messages())
+          EXPECT_TRUE(cleanMessages.count(shown)) << "a message a clean run does not show";
+        for (const std::string& stray : Strays(before, clean, Take())) ADD_FAILURE() << stray;
+      }
     }
   }
 };
@@ -172,6 +181,26 @@ TEST_F(WriteFaults, FirstStart) {
 
 TEST_F(WriteFaults, EverydayStart) {
   EveryWriteFailsInTurn([this] { StartedOnce(); }, [] { FirstStart(); });
+}
+
+// The card is the one recorded, whatever its description: the start replaces no file.
+TEST_F(WriteFaults, EverydayStartReplacesNothing) {
+  for (const std::string& name :
+       {std::string("Quorvex Unknown Adapter"),
+        "  Carte graphique \xe9 " + std::string(300, 'x') + "  "}) {  // read back cut
+    SCOPED_TRACE("a description of " + std::to_string(name.size()) + " characters");
+    adapter_ = name;
+    StartedOnce();
+    const Snapshot before = Take();
+    struct stat prefs {};
+    ASSERT_EQ(::stat(host::HostPath(PrefsIniPath()).c_str(), &prefs), 0);
+    host::FailPlatformWrite(0);
+    FirstStart();
+    EXPECT_EQ(Take(), before);
+    struct stat after {};
+    ASSERT_EQ(::stat(host::HostPath(PrefsIniPath()).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, prefs.st_ino) << "the preferences INI was replaced";
+  }
 }
 
 // The panel's part in it, without the rest of a start.

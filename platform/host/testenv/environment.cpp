@@ -49,6 +49,15 @@ bool UnderWine() { return false; }
 
 unsigned AnsiCodePage() { return 1252; }
 
+std::wstring SmallDiskFolder(std::string&) { return ScratchFolder(); }
+
+void FillDisk(const std::wstring&) {
+  host::SetFailedWrite(host::FailedWrite::CutsFile);
+  host::FailPlatformWrite(1);
+}
+
+void EmptyDisk(const std::wstring&) { host::FailPlatformWrite(0); }
+
 platform::ModuleHandle TestModule() { return nullptr; }
 
 void SetSteamLanguage(const std::optional<std::string>& language) {

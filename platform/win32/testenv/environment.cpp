@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -115,6 +116,44 @@ bool UnderWine() {
 }
 
 unsigned AnsiCodePage() { return GetACP(); }
+
+// Q4_SMALL_DISK is the host path of the mounted file system; Wine shows it under Z:.
+std::wstring SmallDiskFolder(std::string& whyNot) {
+  const char* mounted = std::getenv("Q4_SMALL_DISK");
+  if (!mounted || !*mounted) {
+    const char* reason = std::getenv("Q4_SMALL_DISK_SKIP");
+    whyNot = reason && *reason ? reason : "no small file system given (Q4_SMALL_DISK)";
+    return {};
+  }
+  static int next = 0;
+  std::wstring root = L"Z:";
+  for (const char* c = mounted; *c; ++c) root += *c == '/' ? L'\\' : wchar_t(*c);
+  for (;;) {
+    std::wstring folder = root + L"\\case" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                          std::to_wstring(++next);
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) {
+      whyNot = "cannot make a folder on the small file system";
+      return {};
+    }
+  }
+}
+
+// Large pieces first, then smaller ones, down to a single byte.
+void FillDisk(const std::wstring& folder) {
+  HANDLE file = CreateFileW((folder + L"\\filler").c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  static const char zeros[1 << 16] = {};
+  for (DWORD piece = sizeof zeros; piece > 0; piece /= 2) {
+    DWORD written = 0;
+    while (WriteFile(file, zeros, piece, &written, nullptr) && written == piece) {
+    }
+  }
+  CloseHandle(file);
+}
+
+void EmptyDisk(const std::wstring& folder) { DeleteFileW((folder + L"\\filler").c_str()); }
 
 platform::ModuleHandle TestModule() { return GetModuleHandleW(nullptr); }
 
