@@ -2,7 +2,10 @@
 // every call reads and parses the whole file, and a write that changes a value writes
 // the whole file back, the way the platform does it (tests/platform holds it to that):
 // the rewritten file has CR LF line ends, no blank lines and no blanks around lines,
-// names and values; lines it does not understand keep the rest of their text.
+// names and values; lines it does not understand keep the rest of their text, and a
+// line with a NUL keeps all of it, though names and values end at the NUL for lookups
+// and reads. Only a UTF-16 little-endian byte-order mark makes a file Unicode; any
+// other file, with a UTF-8 mark or not, is 8-bit text.
 #include "platform/ini.h"
 
 #include <algorithm>
@@ -19,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
+enum class Encoding { Ansi, Utf16Le };
 
 // Names and values are spans of the decoded text; names and values that a write adds
 // are appended to it, so a parse allocates little.
@@ -35,6 +38,7 @@ struct Key {
 
 struct Section {
   Span name;
+  bool header = false;  // what precedes the first header has none; "[]" has one
   std::vector<Key> keys;
 };
 
@@ -68,91 +72,16 @@ char ToAnsi(wchar_t c) {
   return '?';
 }
 
-void AppendUtf16(std::wstring& out, std::uint32_t codePoint) {
-  if (codePoint < 0x10000) {
-    out += static_cast<wchar_t>(codePoint);
-  } else {
-    codePoint -= 0x10000;
-    out += static_cast<wchar_t>(0xD800 + (codePoint >> 10));
-    out += static_cast<wchar_t>(0xDC00 + (codePoint & 0x3FF));
-  }
-}
-
-// Each broken sequence becomes one U+FFFD, as far as it went right.
-std::wstring FromUtf8(const std::string& bytes, std::size_t from) {
-  std::wstring out;
-  std::size_t i = from;
-  auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-  while (i < bytes.size()) {
-    const unsigned char lead = at(i++);
-    if (lead < 0x80) {
-      out += static_cast<wchar_t>(lead);
-      continue;
-    }
-    int more = 0;
-    std::uint32_t code = 0;
-    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      more = 1, code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      more = 2, code = lead & 0x0F;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      more = 3, code = lead & 0x07;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      out += L'\xFFFD';
-      continue;
-    }
-    bool complete = true;
-    for (int k = 0; k < more; ++k, low = 0x80, high = 0xBF) {
-      if (i >= bytes.size() || at(i) < low || at(i) > high) {
-        complete = false;
-        break;
-      }
-      code = (code << 6) | (at(i++) & 0x3F);
-    }
-    if (complete)
-      AppendUtf16(out, code);
-    else
-      out += L'\xFFFD';
-  }
-  return out;
-}
-
-// Wide strings hold UTF-16 code units here, as on Windows.
-void AppendUtf8(std::string& out, std::wstring_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint32_t c = static_cast<std::uint32_t>(text[i]) & 0xFFFF;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint32_t>(text[++i]) - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    host::detail::AppendUtf8(out, c);
-  }
-}
-
-// A byte-order mark decides the encoding; without one the file is ANSI.
+// The UTF-16 little-endian byte-order mark makes a Unicode file; everything else is
+// ANSI, a UTF-8 mark included (its bytes then stand before the first line's text).
 std::wstring Decode(const std::string& bytes, Encoding& encoding) {
-  auto starts = [&](const char* mark, std::size_t size) {
-    return bytes.size() >= size && bytes.compare(0, size, mark, size) == 0;
-  };
   std::wstring text;
-  if (starts("\xEF\xBB\xBF", 3)) {
-    encoding = Encoding::Utf8;
-    return FromUtf8(bytes, 3);
-  }
-  if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2)) {
-    encoding = bytes[0] == '\xFF' ? Encoding::Utf16Le : Encoding::Utf16Be;
-    const int high = encoding == Encoding::Utf16Le ? 1 : 0;
+  if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+    encoding = Encoding::Utf16Le;
     // An odd last byte is no character.
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-      text += static_cast<wchar_t>((static_cast<unsigned char>(bytes[i + high]) << 8) |
-                                   static_cast<unsigned char>(bytes[i + 1 - high]));
+      text += static_cast<wchar_t>((static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                                   static_cast<unsigned char>(bytes[i]));
     return text;
   }
   encoding = Encoding::Ansi;
@@ -161,46 +90,26 @@ std::wstring Decode(const std::string& bytes, Encoding& encoding) {
   return text;
 }
 
-const char* Marker(Encoding encoding) {
-  switch (encoding) {
-    case Encoding::Utf8: return "\xEF\xBB\xBF";
-    case Encoding::Utf16Le: return "\xFF\xFE";
-    case Encoding::Utf16Be: return "\xFE\xFF";
-    default: return "";
-  }
-}
+const char* Marker(Encoding encoding) { return encoding == Encoding::Utf16Le ? "\xFF\xFE" : ""; }
 
 void AppendEncoded(std::string& out, std::wstring_view text, Encoding encoding) {
-  switch (encoding) {
-    case Encoding::Ansi:
-      for (wchar_t c : text) out += ToAnsi(c);
-      break;
-    case Encoding::Utf8:
-      AppendUtf8(out, text);
-      break;
-    case Encoding::Utf16Le:
-    case Encoding::Utf16Be:
-      for (wchar_t c : text) {
-        const char low = static_cast<char>(c & 0xFF), high = static_cast<char>((c >> 8) & 0xFF);
-        out += encoding == Encoding::Utf16Le ? low : high;
-        out += encoding == Encoding::Utf16Le ? high : low;
-      }
-      break;
+  if (encoding == Encoding::Ansi) {
+    for (wchar_t c : text) out += ToAnsi(c);
+    return;
+  }
+  for (wchar_t c : text) {
+    out += static_cast<char>(c & 0xFF);
+    out += static_cast<char>((c >> 8) & 0xFF);
   }
 }
 
 // Ctrl-Z counts as a blank, as in old DOS files; a no-break space does not.
 bool IsBlank(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A; }
 
-// Names and values end at the first NUL.
-Span UpToNul(const std::wstring& text, std::size_t from, std::size_t to) {
-  std::size_t end = from;
-  while (end < to && text[end] != L'\0') ++end;
-  return Span{from, end - from};
-}
-
-std::wstring_view UpToNul(const std::wstring& text) {
-  return std::wstring_view(text.data(), std::min(text.find(L'\0'), text.size()));
+// Names and values end at the first NUL where they are looked up or read; the file
+// keeps what follows it.
+std::wstring_view UpToNul(std::wstring_view text) {
+  return text.substr(0, std::min(text.find(L'\0'), text.size()));
 }
 
 Profile Parse(std::wstring text, Encoding encoding) {
@@ -228,7 +137,7 @@ Profile Parse(std::wstring text, Encoding encoding) {
         std::size_t nameEnd = close - 1;  // the last ']' of the line
         while (nameStart < nameEnd && IsBlank(t[nameStart])) ++nameStart;
         while (nameEnd > nameStart && IsBlank(t[nameEnd - 1])) --nameEnd;
-        profile.sections.push_back(Section{UpToNul(t, nameStart, nameEnd), {}});
+        profile.sections.push_back(Section{Span{nameStart, nameEnd - nameStart}, true, {}});
         section = &profile.sections.back();
         continue;
       }
@@ -244,11 +153,12 @@ Profile Parse(std::wstring text, Encoding encoding) {
       std::size_t valueStart = equals + 1;
       while (valueStart < stop && IsBlank(t[valueStart])) ++valueStart;
       key.hasValue = true;
-      key.value = UpToNul(t, valueStart, stop);
+      key.value = Span{valueStart, stop - valueStart};
     }
-    key.name = UpToNul(t, start, nameEnd);
+    key.name = Span{start, nameEnd - start};
     // Of several lines in a row with an empty name, only the first is kept.
-    if (nameEnd > start || section->keys.empty() || section->keys.back().name.length != 0)
+    if (nameEnd > start || section->keys.empty() ||
+        !UpToNul(profile.View(section->keys.back().name)).empty())
       section->keys.push_back(key);
   }
   return profile;
@@ -259,7 +169,7 @@ std::string Save(const Profile& profile) {
   out.reserve(profile.text.size() * (profile.encoding == Encoding::Ansi ? 1 : 2) + 64);
   auto put = [&](std::wstring_view piece) { AppendEncoded(out, piece, profile.encoding); };
   for (const auto& section : profile.sections) {
-    if (section.name.length) {
+    if (section.header) {
       put(L"[");
       put(profile.View(section.name));
       put(L"]\r\n");
@@ -298,21 +208,23 @@ bool SameName(std::wstring_view stored, std::wstring_view wanted) {
 
 // The first section and the first key of that name count; a new key goes to the end of
 // its section, a new section to the end of the file. New names keep trailing blanks.
+// What precedes the first header is in no section: the empty name is the "[]" section.
 Key* Find(Profile& profile, const std::wstring& sectionName, const std::wstring& keyName,
           bool create) {
   const std::wstring_view sectionWanted = DropLeadingBlanks(UpToNul(sectionName));
   const std::wstring_view keyWanted = DropLeadingBlanks(UpToNul(keyName));
   for (auto& section : profile.sections) {
-    if (!SameName(profile.View(section.name), sectionWanted)) continue;
+    if (!section.header || !SameName(UpToNul(profile.View(section.name)), sectionWanted))
+      continue;
     for (auto& key : section.keys)
-      if (SameName(profile.View(key.name), keyWanted)) return &key;
+      if (SameName(UpToNul(profile.View(key.name)), keyWanted)) return &key;
     if (!create) return nullptr;
     section.keys.push_back(Key{profile.Add(keyWanted), false, {}});
     return &section.keys.back();
   }
   if (!create) return nullptr;
   const Span name = profile.Add(sectionWanted);
-  profile.sections.push_back(Section{name, {Key{profile.Add(keyWanted), false, {}}}});
+  profile.sections.push_back(Section{name, true, {Key{profile.Add(keyWanted), false, {}}}});
   return &profile.sections.back().keys.back();
 }
 
@@ -432,8 +344,8 @@ std::uint32_t IniReadString(const std::wstring& section, const std::wstring& key
     return static_cast<std::uint32_t>(copied);
   }
   const Key* found = Find(*profile, section, key, false);
-  return CopyValue(found && found->hasValue ? profile->View(found->value) : fallback, buffer,
-                   bufferChars);
+  return CopyValue(found && found->hasValue ? UpToNul(profile->View(found->value)) : fallback,
+                   buffer, bufferChars);
 }
 
 std::uint32_t IniReadInt(const std::wstring& section, const std::wstring& key,
@@ -457,7 +369,7 @@ int IniWriteString(const std::wstring& section, const std::wstring& key,
   Key* target = Find(*profile, section, key, true);
   const std::wstring_view text = DropLeadingBlanks(UpToNul(value));
   // The same value leaves the file untouched.
-  if (target->hasValue && profile->View(target->value) == text) return failing ? 0 : 1;
+  if (target->hasValue && UpToNul(profile->View(target->value)) == text) return failing ? 0 : 1;
   target->hasValue = true;
   target->value = profile->Add(text);
   return Rewrite(file, Save(*profile), failing) ? 1 : 0;

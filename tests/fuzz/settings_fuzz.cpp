@@ -105,13 +105,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   host::ClearDebugOutput();
-  std::string current = input.ConsumeRandomLengthString(2048);
+  const std::string current = input.ConsumeRandomLengthString(2048);
   host::WriteFile(kCurrent, current);
-  // From the file as the first rewrite leaves it (the INI engine's target says why).
-  if (fuzz::FirstRewriteMovesKeys(current)) {
-    platform::IniWriteString(L"fuzz", L"rewrite", L"\x01", kCurrent);
-    current = Bytes();
-  }
   host::WriteFile(kPreset, input.ConsumeRandomLengthString(1024));
   const int desktops[][2] = {{1920, 1080}, {1680, 1050}, {1024, 768}, {800, 600}};
   const auto& desktop = desktops[input.ConsumeIntegralInRange(0, 3)];

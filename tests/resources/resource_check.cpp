@@ -6,13 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <cwctype>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,23 +20,25 @@
 
 namespace {
 
-std::wstring WindowsPath(const char* variable) {
-  const char* value = std::getenv(variable);
-  std::wstring path = L"Z:";
-  for (const char* c = value ? value : ""; *c; ++c) path += *c == '/' ? L'\\' : wchar_t(*c);
-  return path;
+// The build puts a copy of the launcher beside the check.
+std::wstring LauncherBesideUs() {
+  wchar_t path[MAX_PATH];
+  std::wstring own(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+  return own.substr(0, own.find_last_of(L'\\') + 1) + L"Quorvex4Launcher.exe";
 }
 
 class LauncherResources : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    module = LoadLibraryExW(WindowsPath("LAUNCHER_EXE").c_str(), nullptr,
+    module = LoadLibraryExW(LauncherBesideUs().c_str(), nullptr,
                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   }
   static void TearDownTestSuite() {
     if (module) FreeLibrary(module);
   }
-  void SetUp() override { ASSERT_NE(module, nullptr) << "cannot load LAUNCHER_EXE"; }
+  void SetUp() override {
+    ASSERT_NE(module, nullptr) << "no Quorvex4Launcher.exe beside the check";
+  }
   static HMODULE module;
 };
 HMODULE LauncherResources::module = nullptr;
@@ -61,10 +62,12 @@ TEST_F(LauncherResources, ElevenFullBlocksOfTextsNoneEmptyNoneTooLong) {
 }
 
 TEST_F(LauncherResources, EveryPanelBitmapIsThereAtItsSize) {
+  // resources/bitmaps/bitmap_sizes.txt, carried in the check's own resources.
+  HRSRC carried = FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_RCDATA);
+  ASSERT_NE(carried, nullptr);
+  const auto* text = static_cast<const char*>(LockResource(LoadResource(nullptr, carried)));
+  std::istringstream list(std::string(text, SizeofResource(nullptr, carried)));
   std::map<int, std::pair<int, int>> sizes;
-  // A host path: the test runs where the sources are.
-  const char* listPath = std::getenv("BITMAP_SIZES");
-  std::ifstream list(listPath ? listPath : "");
   for (int id, width, height; list >> id >> width >> height;) sizes[id] = {width, height};
 
   // The background and both images of every button of every row.
