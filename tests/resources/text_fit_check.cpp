@@ -376,7 +376,7 @@ std::intptr_t QuietHandler(platform::WindowHandle, unsigned message, std::uintpt
 }
 
 bool MeasureOptionsDialog(HMODULE module, Measurer& measurer) {
-  OptionsDialog = platform::CreateModelessDialog(module, 109, nullptr, QuietHandler);
+  OptionsDialog = platform::CreateModelessDialog(module, IDD_OPTIONS, nullptr, QuietHandler);
   if (!OptionsDialog) return false;
   OptionsDialogLive = true;
   HWND dialog = static_cast<HWND>(OptionsDialog);
@@ -394,8 +394,9 @@ INT_PTR CALLBACK Quiet(HWND, UINT message, WPARAM, LPARAM) { return message == W
 
 bool MeasureAdvancedSheet(HMODULE module, HWND owner, Measurer& measurer) {
   // The tab titles the launcher gives its two pages.
-  const std::vector<platform::SheetPage> pages = {{218, LoadLocalString(29)},
-                                                  {221, LoadLocalString(30)}};
+  const std::vector<platform::SheetPage> pages = {
+      {IDD_SHEET_DETAIL, LoadLocalString(TEXT_DETAIL_PAGE)},
+      {IDD_SHEET_VIEW_DISTANCE, LoadLocalString(TEXT_VIEW_DISTANCE_PAGE)}};
   HWND sheet = static_cast<HWND>(platform::CreatePropertySheet(
       module, owner, L"Advanced Options", pages, AdvancedPageProc, PrepareAdvancedSheet));
   if (!sheet) return false;
@@ -452,7 +453,9 @@ struct MessageBoxTexts {
   int caption, text;
 };
 constexpr MessageBoxTexts kMessageBoxes[] = {
-    {23, 18}, {23, 19}, {23, 20}, {23, 21}, {65, 66}, {60, 61},
+    {TEXT_VIDEO_SETTINGS, TEXT_SET_TO_LOW},    {TEXT_VIDEO_SETTINGS, TEXT_SET_TO_MEDIUM},
+    {TEXT_VIDEO_SETTINGS, TEXT_SET_TO_HIGH},   {TEXT_VIDEO_SETTINGS, TEXT_SET_TO_ULTRA},
+    {TEXT_UNRECOGNISED_CAPTION, TEXT_UNRECOGNISED}, {TEXT_DETECTING, TEXT_WILL_DETECT},
 };
 
 // One box as the launcher would show it, measured on a thread of its own.
@@ -572,7 +575,7 @@ int MeasureFace(const Face& face, bool messageBoxes, const wchar_t* out) {
   }
   std::vector<Measure> measures;
   // The sheet's owner, as the Options dialog owns it in the launcher.
-  HWND owner = CreateDialogParamW(module, MAKEINTRESOURCEW(109), nullptr, Quiet, 0);
+  HWND owner = CreateDialogParamW(module, MAKEINTRESOURCEW(IDD_OPTIONS), nullptr, Quiet, 0);
   for (int block : face.blocks) {
     LanguageIndex = block;
     Measurer measurer(face, block);
