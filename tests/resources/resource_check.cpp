@@ -336,7 +336,9 @@ TEST_F(LauncherResources, PanelTemplateIsABorderlessPictureWindow) {
   for (const ReadControl& control : panel.controls) {
     SCOPED_TRACE(control.id);
     EXPECT_EQ(ClassName(control.type), L"static");
-    if (control.id != IDC_PANEL_STATUS) EXPECT_EQ(control.style & SS_TYPEMASK, DWORD{SS_BITMAP});
+    if (control.id != IDC_PANEL_STATUS) {
+      EXPECT_EQ(control.style & SS_TYPEMASK, DWORD{SS_BITMAP});
+    }
   }
   ASSERT_NE(FindControl(panel, IDC_PANEL_DATA_FILES), nullptr);
   EXPECT_EQ(FindControl(panel, IDC_PANEL_DATA_FILES)->style & WS_VISIBLE, 0u);
