@@ -5,9 +5,8 @@
 #include <stdexcept>
 
 namespace script {
-namespace {
 
-// UTF-8, as the scripts are written; beyond the 16 bits of a Windows wchar_t, a pair.
+// UTF-8, as the scripts and the stand-in's names are written.
 std::wstring Widen(const std::string& text) {
   std::wstring out;
   for (std::size_t i = 0; i < text.size();) {
@@ -30,6 +29,9 @@ std::wstring Widen(const std::string& text) {
   }
   return out;
 }
+
+namespace {
+
 
 const std::map<std::string, std::uint32_t>& StyleNames() {
   static const std::map<std::string, std::uint32_t> names = {

@@ -39,6 +39,9 @@ struct Scripts {
   std::map<int, BitmapScript> bitmaps;
 };
 
+// UTF-8 text as wide text; beyond 16 bits, a pair where wchar_t has 16.
+std::wstring Widen(const std::string& text);
+
 // Template and control ids by the names a header gives them with #define.
 using IdNames = std::map<std::string, int>;
 IdNames ReadIdNames(const std::string& header);
