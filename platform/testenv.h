@@ -26,6 +26,11 @@ std::optional<std::string> FileBytes(const std::wstring& path);
 // root lets it be written.
 bool ReadOnlyFilesRefuseWrites();
 bool IsHost();
+// Wine rather than Windows: where the two answer differently, a case says what each
+// gives. The stand-in follows Windows.
+bool UnderWine();
+// The ANSI code page 8-bit INI text is read in (the stand-in's is 1252).
+unsigned AnsiCodePage();
 // A new folder on a small file system of its own, for a case that fills it; empty, with
 // the reason in whyNot, where the machine has none (see tools/with-small-disk.sh).
 std::wstring SmallDiskFolder(std::string& whyNot);

@@ -8,9 +8,10 @@ packages=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
   # clang and its runtime libraries for the libFuzzer build, clang-tidy for the checks.
   clang libclang-rt-14-dev clang-tidy
   g++-mingw-w64-x86-64-posix wine64 xvfb xdotool x11-utils imagemagick python3
-  # Wine's own fonts, so that dialogs measure as on Windows, and a font with Chinese
-  # and Japanese glyphs for Wine to fall back to.
-  fonts-wine fonts-wqy-microhei)
+  # The faces the Wine prefix draws its dialogs in (tools/wine-env.sh copies them in):
+  # Wine's own Tahoma and MS Sans Serif, Liberation Sans for the texts MS Sans Serif
+  # has no glyphs for, and a font with Chinese and Japanese glyphs.
+  fonts-wine fonts-liberation fonts-wqy-microhei)
 
 missing=()
 for p in "${packages[@]}"; do

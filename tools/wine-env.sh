@@ -25,6 +25,10 @@ mkdir -p "$TMPDIR"
 export LC_ALL=C.UTF-8
 export WINEARCH=win64
 WINE=/usr/lib/wine/wine64
+# The font files wine_prepare puts into the prefix (tools/setup.sh installs them).
+LAUNCHER_FACE_FILES=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf
+  /usr/share/wine/fonts/sserife.fon /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf
+  /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
 WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver
 
@@ -77,15 +81,40 @@ wine_prepare() {
     done
     touch "$WINEPREFIX/.launcher-ready"
   fi
-  # Wine's dialog fonts fall back to Windows' Japanese and Chinese fonts by name; here
-  # those names stand for the font with those glyphs that tools/setup.sh installs.
-  if [ ! -f "$WINEPREFIX/.launcher-fonts" ]; then
-    local name
-    for name in "MS UI Gothic" "SimSun"; do
-      "$WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$name" /t REG_SZ \
-        /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 || return 1
+  # The faces the dialogs are drawn and measured in live in the prefix itself, so that
+  # every machine draws them alike whatever fonts it has: Wine's own Tahoma (this Wine
+  # does not look where Debian puts it), Wine's MS Sans Serif for 8-point Western text,
+  # Liberation Sans where that has no glyphs, and a font with Chinese and Japanese
+  # glyphs, which the names of Windows' Japanese and Chinese fonts (where Wine's dialog
+  # fonts fall back) stand for. All of them come from tools/setup.sh's packages.
+  if [ ! -f "$WINEPREFIX/.launcher-faces" ]; then
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts" file
+    mkdir -p "$fonts"
+    for file in "${LAUNCHER_FACE_FILES[@]}"; do
+      cp "$file" "$fonts/" || return 1
     done
+    local reg="$WINEPREFIX/launcher-faces.reg"
+    cat >"$reg" <<'REG'
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Fonts]
+"Tahoma (TrueType)"="tahoma.ttf"
+"Tahoma Bold (TrueType)"="tahomabd.ttf"
+"MS Sans Serif 8,10,12,14,18,24"="sserife.fon"
+"Liberation Sans (TrueType)"="LiberationSans-Regular.ttf"
+"WenQuanYi Micro Hei & WenQuanYi Micro Hei Mono (TrueType)"="wqy-microhei.ttc"
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
+"MS Shell Dlg"="Tahoma"
+"MS Shell Dlg 2"="Tahoma"
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"MS UI Gothic"="WenQuanYi Micro Hei"
+"SimSun"="WenQuanYi Micro Hei"
+REG
+    "$WINE" reg import "Z:${reg//\//\\}" >/dev/null 2>&1 || return 1
+    rm -f "$reg"
     timeout 120 "$WINESERVER" -w
-    touch "$WINEPREFIX/.launcher-fonts"
+    touch "$WINEPREFIX/.launcher-faces"
   fi
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/host/file_store.h"
+#include "platform/host/rc_script.h"
 #include "platform/host/state.h"
 
 namespace host::detail {
@@ -46,22 +47,7 @@ std::string Narrow(const std::wstring& text) {
   return out;
 }
 
-std::wstring Widen(const std::string& text) {
-  std::wstring out;
-  for (std::size_t i = 0; i < text.size();) {
-    auto b = static_cast<unsigned char>(text[i]);
-    std::uint32_t c = b;
-    int extra = 0;
-    if (b >= 0xF0) { c = b & 0x07; extra = 3; }
-    else if (b >= 0xE0) { c = b & 0x0F; extra = 2; }
-    else if (b >= 0xC0) { c = b & 0x1F; extra = 1; }
-    ++i;
-    for (int k = 0; k < extra && i < text.size(); ++k, ++i)
-      c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-    out += static_cast<wchar_t>(c);
-  }
-  return out;
-}
+std::wstring Widen(const std::string& text) { return script::Widen(text); }
 
 namespace {
 // Absolute already, with an upper-case drive and nothing to drop: every call of the

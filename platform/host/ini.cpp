@@ -3,7 +3,10 @@
 // value writes the whole file back, the way the platform does it (tests/platform holds
 // it to that):
 // the rewritten file has CR LF line ends, no blank lines and no blanks around lines,
-// names and values; lines it does not understand keep the rest of their text.
+// names and values; lines it does not understand keep the rest of their text, and a
+// line with a NUL keeps all of it, though names and values end at the NUL for lookups
+// and reads. Only a UTF-16 little-endian byte-order mark makes a file Unicode; any
+// other file, with a UTF-8 mark or not, is 8-bit text.
 #include "platform/ini.h"
 
 #include <algorithm>
@@ -21,7 +24,7 @@ namespace {
 using host::detail::EntryKind;
 using host::detail::Files;
 
-enum class Encoding { Ansi, Utf8, Utf16Le, Utf16Be };
+enum class Encoding { Ansi, Utf16Le };
 
 // Names and values are spans of the decoded text; names and values that a write adds
 // are appended to it, so a parse allocates little.
@@ -37,6 +40,7 @@ struct Key {
 
 struct Section {
   Span name;
+  bool header = false;  // what precedes the first header has none; "[]" has one
   std::vector<Key> keys;
 };
 
@@ -70,91 +74,18 @@ char ToAnsi(wchar_t c) {
   return '?';
 }
 
-void AppendUtf16(std::wstring& out, std::uint32_t codePoint) {
-  if (codePoint < 0x10000) {
-    out += static_cast<wchar_t>(codePoint);
-  } else {
-    codePoint -= 0x10000;
-    out += static_cast<wchar_t>(0xD800 + (codePoint >> 10));
-    out += static_cast<wchar_t>(0xDC00 + (codePoint & 0x3FF));
-  }
-}
-
-// Each broken sequence becomes one U+FFFD, as far as it went right.
-void FromUtf8(const std::string& bytes, std::size_t from, std::wstring& out) {
-  std::size_t i = from;
-  auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-  while (i < bytes.size()) {
-    const unsigned char lead = at(i++);
-    if (lead < 0x80) {
-      out += static_cast<wchar_t>(lead);
-      continue;
-    }
-    int more = 0;
-    std::uint32_t code = 0;
-    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      more = 1, code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      more = 2, code = lead & 0x0F;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      more = 3, code = lead & 0x07;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      out += L'\xFFFD';
-      continue;
-    }
-    bool complete = true;
-    for (int k = 0; k < more; ++k, low = 0x80, high = 0xBF) {
-      if (i >= bytes.size() || at(i) < low || at(i) > high) {
-        complete = false;
-        break;
-      }
-      code = (code << 6) | (at(i++) & 0x3F);
-    }
-    if (complete)
-      AppendUtf16(out, code);
-    else
-      out += L'\xFFFD';
-  }
-}
-
-// Wide strings hold UTF-16 code units here, as on Windows.
-void AppendUtf8(std::string& out, std::wstring_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint32_t c = static_cast<std::uint32_t>(text[i]) & 0xFFFF;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint32_t>(text[++i]) - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    host::detail::AppendUtf8(out, c);
-  }
-}
-
-// A byte-order mark decides the encoding; without one the file is ANSI. The text goes
-// into the caller's string, whose room is kept.
+// The UTF-16 little-endian byte-order mark makes a Unicode file; everything else is
+// ANSI, a UTF-8 mark included (its bytes then stand before the first line's text). The
+// text goes into the caller's string, whose room is kept.
 Encoding Decode(const std::string& bytes, std::wstring& text) {
-  auto starts = [&](const char* mark, std::size_t size) {
-    return bytes.size() >= size && bytes.compare(0, size, mark, size) == 0;
-  };
-  text.clear();
-  if (starts("\xEF\xBB\xBF", 3)) {
-    FromUtf8(bytes, 3, text);
-    return Encoding::Utf8;
-  }
-  if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2)) {
-    const Encoding encoding = bytes[0] == '\xFF' ? Encoding::Utf16Le : Encoding::Utf16Be;
-    const int high = encoding == Encoding::Utf16Le ? 1 : 0;
+  if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
     // An odd last byte is no character.
+    text.resize((bytes.size() - 2) / 2);
+    wchar_t* to = text.data();
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-      text += static_cast<wchar_t>((static_cast<unsigned char>(bytes[i + high]) << 8) |
-                                   static_cast<unsigned char>(bytes[i + 1 - high]));
-    return encoding;
+      *to++ = static_cast<wchar_t>((static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                                   static_cast<unsigned char>(bytes[i]));
+    return Encoding::Utf16Le;
   }
   static const auto kAnsi = [] {
     std::array<wchar_t, 256> table{};
@@ -167,71 +98,53 @@ Encoding Decode(const std::string& bytes, std::wstring& text) {
   return Encoding::Ansi;
 }
 
-const char* Marker(Encoding encoding) {
-  switch (encoding) {
-    case Encoding::Utf8: return "\xEF\xBB\xBF";
-    case Encoding::Utf16Le: return "\xFF\xFE";
-    case Encoding::Utf16Be: return "\xFE\xFF";
-    default: return "";
-  }
-}
+const char* Marker(Encoding encoding) { return encoding == Encoding::Utf16Le ? "\xFF\xFE" : ""; }
 
 void AppendEncoded(std::string& out, std::wstring_view text, Encoding encoding) {
-  switch (encoding) {
-    case Encoding::Ansi: {
-      const std::size_t at = out.size();
-      out.resize(at + text.size());
-      char* to = out.data() + at;
-      for (const wchar_t c : text) *to++ = c < 0x80 ? static_cast<char>(c) : ToAnsi(c);
-      break;
-    }
-    case Encoding::Utf8:
-      AppendUtf8(out, text);
-      break;
-    case Encoding::Utf16Le:
-    case Encoding::Utf16Be: {
-      const std::size_t at = out.size();
-      out.resize(at + 2 * text.size());
-      char* to = out.data() + at;
-      for (const wchar_t c : text) {
-        const char low = static_cast<char>(c & 0xFF), high = static_cast<char>((c >> 8) & 0xFF);
-        *to++ = encoding == Encoding::Utf16Le ? low : high;
-        *to++ = encoding == Encoding::Utf16Le ? high : low;
-      }
-      break;
-    }
+  const std::size_t at = out.size();
+  if (encoding == Encoding::Ansi) {
+    out.resize(at + text.size());
+    char* to = out.data() + at;
+    for (const wchar_t c : text) *to++ = c < 0x80 ? static_cast<char>(c) : ToAnsi(c);
+    return;
+  }
+  out.resize(at + 2 * text.size());
+  char* to = out.data() + at;
+  for (const wchar_t c : text) {
+    *to++ = static_cast<char>(c & 0xFF);
+    *to++ = static_cast<char>((c >> 8) & 0xFF);
   }
 }
 
 // Ctrl-Z counts as a blank, as in old DOS files; a no-break space does not.
 bool IsBlank(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A; }
 
-// Names and values end at the first NUL.
-Span UpToNul(const std::wstring& text, std::size_t from, std::size_t to) {
-  const wchar_t* nul = std::wmemchr(text.data() + from, L'\0', to - from);
-  return Span{from, nul ? static_cast<std::size_t>(nul - text.data()) - from : to - from};
+// Names and values end at the first NUL where they are looked up or read; the file
+// keeps what follows it.
+std::wstring_view UpToNul(std::wstring_view text) {
+  if (text.empty()) return text;
+  const wchar_t* nul = std::wmemchr(text.data(), L'\0', text.size());
+  return nul ? text.substr(0, static_cast<std::size_t>(nul - text.data())) : text;
 }
 
-std::wstring_view UpToNul(const std::wstring& text) {
-  return std::wstring_view(text.data(), std::min(text.find(L'\0'), text.size()));
-}
-
-// Parses the profile's text in place; the sections it had lend their room to the new ones.
+// Parses the profile's text in place; the sections it had lend their room to the new
+// ones. The scans go through the library: a parse runs at every call, in every test.
 void Parse(Profile& profile) {
   const std::wstring& t = profile.text;
   std::size_t used = 1;
   profile.sections.front().name = Span{};
+  profile.sections.front().header = false;
   profile.sections.front().keys.clear();
   Section* section = &profile.sections.front();
   auto open = [&](Span name) {
     if (used == profile.sections.size()) profile.sections.emplace_back();
     section = &profile.sections[used++];
     section->name = name;
+    section->header = true;
     section->keys.clear();
   };
   std::size_t next = 0;
   const std::size_t end = t.size();
-  // The scans go through the library: a parse runs at every call, in every test.
   while (next < end) {
     std::size_t start = next;
     std::size_t stop = std::min(t.find_first_of(L"\r\n", next), end);
@@ -248,7 +161,7 @@ void Parse(Profile& profile) {
         std::size_t nameEnd = close - 1;  // the last ']' of the line
         while (nameStart < nameEnd && IsBlank(t[nameStart])) ++nameStart;
         while (nameEnd > nameStart && IsBlank(t[nameEnd - 1])) --nameEnd;
-        open(UpToNul(t, nameStart, nameEnd));
+        open(Span{nameStart, nameEnd - nameStart});
         continue;
       }
     }
@@ -263,11 +176,12 @@ void Parse(Profile& profile) {
       std::size_t valueStart = equals + 1;
       while (valueStart < stop && IsBlank(t[valueStart])) ++valueStart;
       key.hasValue = true;
-      key.value = UpToNul(t, valueStart, stop);
+      key.value = Span{valueStart, stop - valueStart};
     }
-    key.name = UpToNul(t, start, nameEnd);
+    key.name = Span{start, nameEnd - start};
     // Of several lines in a row with an empty name, only the first is kept.
-    if (nameEnd > start || section->keys.empty() || section->keys.back().name.length != 0)
+    if (nameEnd > start || section->keys.empty() ||
+        !UpToNul(profile.View(section->keys.back().name)).empty())
       section->keys.push_back(key);
   }
   profile.sections.resize(used);
@@ -278,7 +192,7 @@ std::string Save(const Profile& profile) {
   static std::wstring text;  // its room is kept from one save to the next
   text.clear();
   for (const auto& section : profile.sections) {
-    if (section.name.length) {
+    if (section.header) {
       text += L'[';
       text += profile.View(section.name);
       text += L"]\r\n";
@@ -319,22 +233,34 @@ bool SameName(std::wstring_view stored, std::wstring_view wanted) {
 
 // The first section and the first key of that name count; a new key goes to the end of
 // its section, a new section to the end of the file. New names keep trailing blanks.
+// What precedes the first header is in no section: the empty name is the "[]" section.
 Key* Find(Profile& profile, const std::wstring& sectionName, const std::wstring& keyName,
           bool create) {
   const std::wstring_view sectionWanted = DropLeadingBlanks(UpToNul(sectionName));
   const std::wstring_view keyWanted = DropLeadingBlanks(UpToNul(keyName));
   for (auto& section : profile.sections) {
-    if (!SameName(profile.View(section.name), sectionWanted)) continue;
+    if (!section.header || !SameName(UpToNul(profile.View(section.name)), sectionWanted))
+      continue;
     for (auto& key : section.keys)
-      if (SameName(profile.View(key.name), keyWanted)) return &key;
+      if (SameName(UpToNul(profile.View(key.name)), keyWanted)) return &key;
     if (!create) return nullptr;
     section.keys.push_back(Key{profile.Add(keyWanted), false, {}});
     return &section.keys.back();
   }
   if (!create) return nullptr;
   const Span name = profile.Add(sectionWanted);
-  profile.sections.push_back(Section{name, {Key{profile.Add(keyWanted), false, {}}}});
+  profile.sections.push_back(Section{name, true, {Key{profile.Add(keyWanted), false, {}}}});
   return &profile.sections.back().keys.back();
+}
+
+// Where a write's new text reaches the store. A failing write has begun the rewrite and,
+// like the platform's on a full disk, leaves the first part of the new text, unless the
+// stand-in is told the file could not be opened.
+bool Rewrite(const std::wstring& path, const std::string& bytes, bool failing) {
+  if (!failing) return Files().Overwrite(path, bytes);
+  if (host::detail::S().failedWrite == host::FailedWrite::CutsFile)
+    Files().Overwrite(path, bytes.substr(0, bytes.size() / 2));
+  return false;
 }
 
 // The parse of the bytes last read. A parse depends on the bytes alone, so a call on
@@ -348,16 +274,6 @@ struct LastParse {
 LastParse& Last() {
   static LastParse last;
   return last;
-}
-
-// Where a write's new text reaches the store. A failing write has begun the rewrite and,
-// like the platform's on a full disk, leaves the first part of the new text, unless the
-// stand-in is told the file could not be opened.
-bool Rewrite(const std::wstring& path, const std::string& bytes, bool failing) {
-  if (!failing) return Files().Overwrite(path, bytes);
-  if (host::detail::S().failedWrite == host::FailedWrite::CutsFile)
-    Files().Overwrite(path, bytes.substr(0, bytes.size() / 2));
-  return false;
 }
 
 // A missing file in an existing folder reads as empty; a missing folder, or a path that
@@ -390,12 +306,6 @@ Profile* Open(const std::wstring& path) {
 
 // The profile no longer is the parse of the bytes it came from.
 void Changed() { Last().valid = false; }
-
-}  // namespace
-
-void host::detail::ForgetIniParse() { Last() = LastParse{}; }
-
-namespace {
 
 // A quoted value loses its quotes; when the value is cut, its closing quote is not
 // there to drop, and the last character kept goes instead.
@@ -446,6 +356,8 @@ const std::wstring& ProfilePath(const std::wstring& path, std::wstring& windowsF
 
 }  // namespace
 
+void host::detail::ForgetIniParse() { Last() = LastParse{}; }
+
 namespace platform {
 
 std::uint32_t IniReadString(const std::wstring& section, const std::wstring& key,
@@ -457,15 +369,15 @@ std::uint32_t IniReadString(const std::wstring& section, const std::wstring& key
   while (fallback.size() > 1 && fallback.back() == L' ') fallback.remove_suffix(1);
 
   std::wstring windowsFile;
-  auto profile = Open(ProfilePath(path, windowsFile));
+  Profile* profile = Open(ProfilePath(path, windowsFile));
   if (!profile) {  // the default as it is, quotes and all
     const std::size_t copied = fallback.copy(buffer, bufferChars - 1);
     buffer[copied] = L'\0';
     return static_cast<std::uint32_t>(copied);
   }
   const Key* found = Find(*profile, section, key, false);
-  return CopyValue(found && found->hasValue ? profile->View(found->value) : fallback, buffer,
-                   bufferChars);
+  return CopyValue(found && found->hasValue ? UpToNul(profile->View(found->value)) : fallback,
+                   buffer, bufferChars);
 }
 
 std::uint32_t IniReadInt(const std::wstring& section, const std::wstring& key,
@@ -484,12 +396,12 @@ int IniWriteString(const std::wstring& section, const std::wstring& key,
   const std::wstring& resolved = ProfilePath(path, windowsFile);
   const std::uint32_t attributes = GetAttributes(resolved);
   if (attributes != kInvalidAttributes && (attributes & kAttributeReadOnly)) return 0;
-  auto profile = Open(resolved);
+  Profile* profile = Open(resolved);
   if (!profile) return 0;
   Key* target = Find(*profile, section, key, true);
   const std::wstring_view text = DropLeadingBlanks(UpToNul(value));
   // The same value leaves the file untouched.
-  if (target->hasValue && profile->View(target->value) == text) return failing ? 0 : 1;
+  if (target->hasValue && UpToNul(profile->View(target->value)) == text) return failing ? 0 : 1;
   Changed();
   target->hasValue = true;
   target->value = profile->Add(text);

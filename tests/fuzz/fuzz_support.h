@@ -45,13 +45,12 @@ inline std::wstring TextFrom(const std::string& bytes, const wchar_t (&high)[8])
   return out;
 }
 
-// What the INI engine takes a file's bytes for.
-enum class Encoding { Ansi, Utf8, Utf16 };
+// What the INI engine takes a file's bytes for: only the UTF-16 little-endian mark makes
+// a Unicode file.
+enum class Encoding { Ansi, Utf16 };
 
 inline Encoding EncodingOf(const std::string& bytes) {
-  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) return Encoding::Utf8;
-  if (bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0) return Encoding::Utf16;
-  return Encoding::Ansi;
+  return bytes.rfind("\xFF\xFE", 0) == 0 ? Encoding::Utf16 : Encoding::Ansi;
 }
 
 // 8-bit text in the ANSI code page of the game's files, 1252.
@@ -68,41 +67,15 @@ inline std::wstring FromCodePage1252(const std::string& bytes) {
   return text;
 }
 
-// The text of INI bytes by their byte-order mark: UTF-16 either way round, UTF-8 (a
-// broken sequence one U+FFFD), else code page 1252. For picking the names a file holds.
+// The text of INI bytes: UTF-16 after its mark, else code page 1252 (a UTF-8 mark's
+// bytes are then three characters of the first line). For picking the names a file holds.
 inline std::wstring DecodeIni(const std::string& bytes) {
+  if (EncodingOf(bytes) == Encoding::Ansi) return FromCodePage1252(bytes);
   std::wstring text;
-  auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  if (EncodingOf(bytes) == Encoding::Utf16) {
-    const bool little = bytes[0] == '\xFF';
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-      text += static_cast<wchar_t>(little ? at(i) | at(i + 1) << 8 : at(i) << 8 | at(i + 1));
-    return text;
-  }
-  if (EncodingOf(bytes) == Encoding::Utf8) {
-    for (std::size_t i = 3; i < bytes.size();) {
-      const unsigned lead = at(i++);
-      const int more = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
-      if (lead < 0x80 || more == 0 || lead > 0xF4) {
-        text += lead < 0x80 ? static_cast<wchar_t>(lead) : L'\xFFFD';
-        continue;
-      }
-      std::uint32_t code = lead & (0x3F >> more);
-      int k = 0;
-      for (; k < more && i < bytes.size() && (at(i) & 0xC0) == 0x80; ++k) code = code << 6 | (at(i++) & 0x3F);
-      const bool shortest = more == 1 || (more == 2 && code >= 0x800) || (more == 3 && code >= 0x10000);
-      if (k < more || !shortest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
-        text += L'\xFFFD';
-      } else if (code >= 0x10000) {
-        text += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
-        text += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-      } else {
-        text += static_cast<wchar_t>(code);
-      }
-    }
-    return text;
-  }
-  return FromCodePage1252(bytes);
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                 static_cast<unsigned char>(bytes[i + 1]) << 8);
+  return text;
 }
 
 inline bool IsBlank(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r') || c == 0x1A; }
@@ -126,10 +99,11 @@ inline std::wstring Meant(const std::wstring& name) {
 
 // Section and key names that a file's lines seem to hold, and each key with the section
 // whose header comes before it, as the probes of "every other key": a header's text
-// between its brackets, a line's text before its '='. A wrong guess only makes a probe
-// that finds nothing.
+// between its brackets, a line's text before its '='. (Keys before the first header are
+// in no section; the empty name is that of a "[]" header.) A wrong guess only makes a
+// probe that finds nothing.
 struct IniNames {
-  std::vector<std::wstring> sections{L""};  // the part before any header
+  std::vector<std::wstring> sections{L""};
   std::vector<std::wstring> keys;
   std::vector<std::pair<std::wstring, std::wstring>> pairs;
 };
@@ -139,6 +113,7 @@ inline IniNames GuessIniNames(const std::string& bytes, std::size_t most) {
   const std::wstring text = DecodeIni(bytes);
   const std::wstring_view all = text;
   std::wstring_view section;
+  bool headed = false;
   for (std::size_t at = 0; at < all.size() && names.pairs.size() < 2 * most;) {
     std::size_t end = all.find_first_of(L"\r\n", at);
     if (end == std::wstring_view::npos) end = all.size();
@@ -149,11 +124,12 @@ inline IniNames GuessIniNames(const std::string& bytes, std::size_t most) {
     if (line.empty()) continue;
     if (line[0] == L'[' && line.find(L']') != std::wstring_view::npos) {
       section = line.substr(1, line.rfind(L']') - 1);
+      headed = true;
       if (names.sections.size() < most) names.sections.emplace_back(section);
     } else {
       const std::wstring_view key = line.substr(0, line.find(L'='));
       if (names.keys.size() < most) names.keys.emplace_back(key);
-      names.pairs.emplace_back(section, key);
+      if (headed) names.pairs.emplace_back(section, key);
     }
   }
   return names;
@@ -213,40 +189,6 @@ inline void CheckEvery(const char* what, const std::vector<Probe>& probes, const
                  Printable(host::ReadFile(path).value_or("")).c_str());
     Broken(what, __FILE__, __LINE__);
   }
-}
-
-// Files whose first rewrite changes what other keys read, as the platform's own engine
-// does it (tests/platform pins it): a NUL (the rest of its line goes, blanks before it
-// end the line and go at the next read, a line it cuts to nothing becomes a blank
-// line), and an empty section header (left out, so its keys join the section before).
-inline bool FirstRewriteMovesKeys(const std::string& bytes) {
-  const std::wstring text = DecodeIni(bytes);
-  if (text.find(L'\0') != std::wstring::npos) return true;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find_first_of(L"\r\n", at);
-    if (end == std::wstring::npos) end = text.size();
-    std::size_t start = at;
-    while (start < end && IsBlank(text[start])) ++start;
-    const std::size_t close = text.rfind(L']', end == 0 ? 0 : end - 1);
-    if (start < end && text[start] == L'[' && close != std::wstring::npos && close > start &&
-        close < end) {
-      std::size_t i = start + 1;
-      while (i < close && IsBlank(text[i])) ++i;
-      if (i == close) return true;
-    }
-    at = end + 1;
-  }
-  return false;
-}
-
-// One rewrite of a file whose first rewrite moves keys, with a value the file does not
-// hold there, so that the checks start from the file as every later write leaves it.
-inline void Settle(const std::wstring& path) {
-  const std::string bytes = host::ReadFile(path).value_or("");
-  if (!FirstRewriteMovesKeys(bytes)) return;
-  const std::wstring value = IniRead(path, L"fuzz", L"rewrite") == L"1" ? L"2" : L"1";
-  platform::IniWriteString(L"fuzz", L"rewrite", value, path);
 }
 
 }  // namespace fuzz

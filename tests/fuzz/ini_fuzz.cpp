@@ -4,9 +4,7 @@
 // one line:
 // - the written key reads back as the value (blanks at its ends and one pair of
 //   surrounding quotes gone, cut at a NUL);
-// - every other key of the file, and every other key written before, keeps its value
-//   (a file with a NUL or an empty section header first gets the rewrite that changes
-//   what some keys read, as the platform's engine does);
+// - every other key of the file, and every other key written before, keeps its value;
 // - writing the same value again succeeds, and once more leaves the file's bytes as
 //   they are (the first repeat may still drop blanks that the first write kept);
 // - writing another value, then the first again, twice, comes back to the same bytes;
@@ -43,7 +41,6 @@ std::wstring Widen(const std::string& bytes) { return fuzz::TextFrom(bytes, kWid
 bool Holds(Encoding encoding, wchar_t c) {
   switch (encoding) {
     case Encoding::Ansi: return c < 0x80 || (c >= 0xA0 && c <= 0xFF) || c == 0x20AC || c == 0x0152;
-    case Encoding::Utf8: return c < 0xD800 || c > 0xDFFF;
     case Encoding::Utf16: return true;
   }
   return false;
@@ -139,12 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string file = input.ConsumeRandomLengthString(2048);
   host::WriteFile(kPath, file);
   const Encoding encoding = EncodingOf(file);
-  // The checks start from the file as the first rewrite leaves it.
-  auto settle = [&] {
-    fuzz::Settle(kPath);
-    return EncodingOf(Bytes()) == encoding;
-  };
-  if (!settle()) return 0;
 
   fuzz::IniNames names = fuzz::GuessIniNames(file, 6);
   auto name = [&](std::vector<std::wstring>& pool) {
@@ -179,7 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::wstring value = kind == 4 ? number.text : Widen(input.ConsumeRandomLengthString(40));
     if (!Clean(encoding, section, key, value)) {  // only no crash, and a result
       FUZZ_CHECK(platform::IniWriteString(section, key, value, kPath) == 1);
-      if (!settle()) return 0;  // its line ends may have made any line
+      // Its line ends may have made any line, a byte-order mark's bytes first among them.
+      if (EncodingOf(Bytes()) != encoding) return 0;
       continue;
     }
     const std::vector<Probe> before = probes();

@@ -141,11 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host::SetDirect3D(host::Direct3DRuntime::Works);
   OpenDirect3D();
   const std::wstring prefs = PrefsIniPath();
-  std::string current = input.ConsumeRandomLengthString(1024);
+  const std::string current = input.ConsumeRandomLengthString(1024);
   host::WriteFile(prefs, current);
-  // From the file as the first rewrite leaves it (the INI engine's target says why).
-  fuzz::Settle(prefs);
-  current = Bytes(prefs);
   const std::string preset = input.ConsumeRandomLengthString(512);
   host::WriteFile(kPreset, preset);
   const int desktops[][2] = {{1920, 1080}, {1680, 1050}, {1024, 768}, {800, 600}};

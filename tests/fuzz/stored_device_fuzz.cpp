@@ -57,15 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host::MakeFolders(L"C:\\Fuzz");
   const std::string prefs = input.ConsumeRandomLengthString(1024);
   host::WriteFile(kPrefs, prefs);
-  fuzz::Settle(kPrefs);
-  const std::string settled = host::ReadFile(kPrefs).value_or("");
   host::SetDirect3D(host::Direct3DRuntime::Works);
   OpenDirect3D();
   CurrentIniPath = kPrefs;
   const std::string first = DescriptionFrom(input.ConsumeRandomLengthString(600));
   const bool readOnly = input.ConsumeIntegralInRange(0, 7) == 0;
 
-  const fuzz::IniNames names = fuzz::GuessIniNames(settled, 6);
+  const fuzz::IniNames names = fuzz::GuessIniNames(prefs, 6);
   const std::vector<fuzz::Probe> others =
       fuzz::ReadEvery(kPrefs, names, [](const std::wstring& section, const std::wstring& key) {
         return fuzz::Meant(section) == L"display" && fuzz::Meant(key) == L"sd3ddevice";
@@ -75,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (readOnly) {
     platform::SetAttributes(kPrefs, platform::kAttributeReadOnly);
     Check(first);
-    FUZZ_CHECK(host::ReadFile(kPrefs).value_or("") == settled);
+    FUZZ_CHECK(host::ReadFile(kPrefs).value_or("") == prefs);
     CloseDirect3D();
     return 0;
   }
@@ -84,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool changed = Check(first);
   // An 8-bit file whose first line looks like a byte-order mark reads as another
   // encoding after a rewrite (the INI engine's own target says more).
-  if (fuzz::EncodingOf(host::ReadFile(kPrefs).value_or("")) != fuzz::EncodingOf(settled)) return 0;
+  if (fuzz::EncodingOf(host::ReadFile(kPrefs).value_or("")) != fuzz::EncodingOf(prefs)) return 0;
   if (firstStart && !AsStored(first).empty()) FUZZ_CHECK(changed);
   const std::wstring stored = ReadIniString(L"Display", L"sD3DDevice"), meant = AsStored(first);
   FUZZ_CHECK(meant.compare(0, stored.size(), stored) == 0 &&

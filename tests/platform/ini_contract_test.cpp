@@ -1,6 +1,8 @@
 // The INI conventions, the same cases on the stand-in's engine and on the Windows
 // private-profile functions. The game's files are 8-bit text; the other encodings are
-// here because a player's editor may have left one behind.
+// here because a player's editor may have left one behind. Where Wine answers otherwise
+// than Windows, a case gives Windows' answer and, marked as a Wine difference, Wine's;
+// the stand-in follows Windows.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -26,11 +28,31 @@ std::string Utf16(const std::wstring& text, bool littleEndian) {
   return out;
 }
 
+// Windows' answer, or Wine's where the case marks a Wine difference and Wine runs it.
+template <class T>
+const T& Expected(const T& windows, const std::optional<T>& wine) {
+  return wine && testenv::UnderWine() ? *wine : windows;
+}
+
 std::string AnsiHighBytes() {
   std::string bytes;
   for (int c = 0x80; c <= 0xFF; ++c) bytes += static_cast<char>(c);
   return bytes;
 }
+
+struct Write {
+  const wchar_t* section;
+  const wchar_t* key;
+  const wchar_t* value;
+};
+
+struct WriteCase {
+  const char* what;
+  std::optional<std::string> file;
+  std::vector<Write> writes;
+  std::string expected;
+  std::optional<std::string> wine = std::nullopt;  // a Wine difference: the bytes Wine leaves
+};
 
 class IniContract : public ::testing::Test {
  protected:
@@ -59,6 +81,13 @@ class IniContract : public ::testing::Test {
     return std::wstring(buffer.data(), count);
   }
 
+  void Check(const WriteCase& c) {
+    SCOPED_TRACE(c.what);
+    const std::wstring path = File(c.file);
+    for (const auto& w : c.writes) EXPECT_EQ(platform::IniWriteString(w.section, w.key, w.value, path), 1);
+    EXPECT_EQ(testenv::FileBytes(path).value_or("(missing)"), Expected(c.expected, c.wine));
+  }
+
   std::wstring folder_;
   int files_ = 0;
 };
@@ -69,6 +98,7 @@ struct ReadCase {
   const wchar_t* section;
   const wchar_t* key;
   std::wstring expected;  // "dflt" is the default
+  std::optional<std::wstring> wine = std::nullopt;  // a Wine difference: what Wine reads
 };
 
 TEST_F(IniContract, ReadsAValue) {
@@ -84,7 +114,6 @@ TEST_F(IniContract, ReadsAValue) {
       {"blanks around the value", "[S]\r\nk=  x  \r\n", L"S", L"k", L"x"},
       {"blanks around the name", "[S]\r\n  k  =  v w  \r\n", L"S", L"k", L"v w"},
       {"tab, vertical tab, Ctrl-Z are blanks", "[S]\r\nk=\t\v\x1Ax\t\x1A\r\n", L"S", L"k", L"x"},
-      {"a no-break space is not", "[S]\r\nk=\xA0x\r\n", L"S", L"k", L"\x00A0x"},
       {"double quotes", "[S]\r\nk=\"x\"\r\n", L"S", L"k", L"x"},
       {"single quotes", "[S]\r\nk='x'\r\n", L"S", L"k", L"x"},
       {"an opening quote alone", "[S]\r\nk=\"x\r\n", L"S", L"k", L"\"x"},
@@ -100,7 +129,10 @@ TEST_F(IniContract, ReadsAValue) {
       {"blanks inside the brackets", "[ T ]\r\nb=2\r\n", L"T", L"b", L"2"},
       {"text after the bracket", "[S] junk\r\na=1\r\n", L"S", L"a", L"1"},
       {"the last bracket closes", "[V]]\r\nd=4\r\n", L"V]", L"d", L"4"},
-      {"keys before the first section", top, L"", L"top", L"1"},
+      // Windows: what precedes the first header is in no section, and the empty name is
+      // the "[]" section's; Wine takes the keys before the first header for it.
+      {"keys before the first section", top, L"", L"top", L"dflt", L"1"},
+      {"an empty header is a section", "k=1\r\n[]\r\nk=2\r\n", L"", L"k", L"2", L"1"},
       {"are not in the first section", top, L"S", L"top", L"dflt"},
       {"duplicate sections: the first counts", twice, L"S", L"a", L"1"},
       {"the second stays hidden", twice, L"S", L"b", L"dflt"},
@@ -113,19 +145,20 @@ TEST_F(IniContract, ReadsAValue) {
       {"no line ends at all", "[S] a=1 b=2", L"S", L"a", L"dflt"},
       {"a NUL ends a value", "[S]\r\na=1\0x\r\nb=2\r\n"s, L"S", L"a", L"1"},
       {"and a section name", "[T\0U]\r\nc=3\r\n"s, L"T", L"c", L"3"},
-      {"8-bit text is code page 1252", "[S]\r\nv=\x80\x9D\xE9\xFF\r\n", L"S", L"v",
-       L"\x20AC\x009D\x00E9\x00FF"},
       {"UTF-16 LE with a BOM", Utf16(L"[S]\r\na=\x00E9\x4E2D\r\n", true), L"s", L"A",
        L"\x00E9\x4E2D"},
-      {"UTF-16 BE with a BOM", Utf16(L"[S]\r\na=\x00E9\x4E2D\r\n", false), L"S", L"a",
-       L"\x00E9\x4E2D"},
-      {"UTF-8 with a BOM", "\xEF\xBB\xBF[S]\r\na=\xC3\xA9\xF0\x9F\x98\x80\r\n", L"S", L"a",
-       L"\x00E9\xD83D\xDE00"},
-      {"broken UTF-8", "\xEF\xBB\xBF[S]\r\na=\xC3(x\xE2\x82\r\n", L"S", L"a", L"\xFFFD(x\xFFFD"},
+      // Windows takes only the little-endian mark for Unicode: the rest is 8-bit text,
+      // where a mark before the first header hides that section. Wine reads them all.
+      {"UTF-16 BE is 8-bit text", Utf16(L"[S]\r\na=\x00E9\x4E2D\r\n", false), L"S", L"a",
+       L"dflt", L"\x00E9\x4E2D"},
+      {"so is UTF-8 with a BOM", "\xEF\xBB\xBF[S]\r\na=\xC3\xA9\xF0\x9F\x98\x80\r\n", L"S",
+       L"a", L"dflt", L"\x00E9\xD83D\xDE00"},
+      {"and broken UTF-8", "\xEF\xBB\xBF[S]\r\na=\xC3(x\xE2\x82\r\n", L"S", L"a", L"dflt",
+       L"\xFFFD(x\xFFFD"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Read(File(c.file), c.section, c.key), c.expected);
+    EXPECT_EQ(Read(File(c.file), c.section, c.key), Expected(c.expected, c.wine));
   }
 }
 
@@ -188,21 +221,7 @@ TEST_F(IniContract, ReadsAnInteger) {
   EXPECT_EQ(platform::IniReadInt(L"S", L"k", -1, MissingFolderFile()), 0xFFFFFFFFu);
 }
 
-struct Write {
-  const wchar_t* section;
-  const wchar_t* key;
-  const wchar_t* value;
-};
-
-struct WriteCase {
-  const char* what;
-  std::optional<std::string> file;
-  std::vector<Write> writes;
-  std::string expected;
-};
-
 TEST_F(IniContract, WritesAndLeavesTheFileAsThePlatformDoes) {
-  const std::string high = AnsiHighBytes();
   const WriteCase cases[] = {
       {"creates the file", std::nullopt, {{L"S", L"a", L"1"}}, "[S]\r\na=1\r\n"},
       {"into an empty file", "", {{L"S", L"a", L"1"}}, "[S]\r\na=1\r\n"},
@@ -249,29 +268,52 @@ TEST_F(IniContract, WritesAndLeavesTheFileAsThePlatformDoes) {
        "[A]\r\nc=\"q\"\r\n"},
       {"text after a header's bracket goes", "[S] junk\r\na=1\r\n", {{L"S", L"a", L"2"}},
        "[S]\r\na=2\r\n"},
-      {"8-bit text survives", "[S]\r\nv=" + high + "\r\nw=1\r\n", {{L"S", L"w", L"2"}},
-       "[S]\r\nv=" + high + "\r\nw=2\r\n"},
-      {"text after a NUL goes", "[S]\r\na=1\0x\r\nb=2\r\n"s, {{L"S", L"b", L"5"}},
-       "[S]\r\na=1\r\nb=5\r\n"},
-      {"blanks before a NUL stay", "[S]\r\na=1 \0x\r\nk\t\0y=2\r\n"s, {{L"S", L"b", L"5"}},
-       "[S]\r\na=1 \r\nk\t=2\r\nb=5\r\n"},
-      {"an empty header goes, its keys join the section before",
-       "[A]\r\na=1\r\n[]\r\nk=5\r\n", {{L"B", L"b", L"2"}}, "[A]\r\na=1\r\nk=5\r\n[B]\r\nb=2\r\n"},
-      {"a line a NUL cuts to nothing becomes a blank line", "[S]\r\n\0x\r\na=1\r\n"s,
-       {{L"S", L"b", L"2"}}, "[S]\r\n\r\na=1\r\nb=2\r\n"},
+      // Windows keeps a line with a NUL whole; Wine cuts it there.
+      {"a NUL and what follows it stay", "[S]\r\na=1\0x\r\nb=2\r\n"s, {{L"S", L"b", L"5"}},
+       "[S]\r\na=1\0x\r\nb=5\r\n"s, "[S]\r\na=1\r\nb=5\r\n"},
+      {"so do blanks before a NUL", "[S]\r\na=1 \0x\r\nk\t\0y=2\r\n"s, {{L"S", L"b", L"5"}},
+       "[S]\r\na=1 \0x\r\nk\t\0y=2\r\nb=5\r\n"s, "[S]\r\na=1 \r\nk\t=2\r\nb=5\r\n"},
+      {"and a line that begins with one", "[S]\r\n\0x\r\na=1\r\n"s, {{L"S", L"b", L"2"}},
+       "[S]\r\n\0x\r\na=1\r\nb=2\r\n"s, "[S]\r\n\r\na=1\r\nb=2\r\n"},
+      // Windows keeps "[]" as a section; Wine leaves its header out, so its keys join
+      // the section before.
+      {"an empty header stays", "[A]\r\na=1\r\n[]\r\nk=5\r\n", {{L"B", L"b", L"2"}},
+       "[A]\r\na=1\r\n[]\r\nk=5\r\n[B]\r\nb=2\r\n", "[A]\r\na=1\r\nk=5\r\n[B]\r\nb=2\r\n"},
       {"UTF-16 LE stays so", Utf16(L"[S]\r\na=\x00E9\r\n", true), {{L"S", L"b", L"2"}},
        Utf16(L"[S]\r\na=\x00E9\r\nb=2\r\n", true)},
-      {"UTF-16 BE stays so", Utf16(L"[S]\r\na=1\r\n", false), {{L"S", L"a", L"2"}},
-       Utf16(L"[S]\r\na=2\r\n", false)},
-      {"UTF-8 stays so", "\xEF\xBB\xBF[S]\r\na=\xC3\xA9\r\n", {{L"S", L"b", L"2"}},
-       "\xEF\xBB\xBF[S]\r\na=\xC3\xA9\r\nb=2\r\n"},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : cases) Check(c);
+}
+
+// 8-bit text is read and written in the ANSI code page: these hold where it is 1252,
+// as on English and Western European Windows.
+TEST_F(IniContract, EightBitTextIsCodePage1252) {
+  if (testenv::AnsiCodePage() != 1252)
+    GTEST_SKIP() << "the ANSI code page is " << testenv::AnsiCodePage() << ", not 1252";
+  const ReadCase reads[] = {
+      {"the high bytes", "[S]\r\nv=\x80\x9D\xE9\xFF\r\n", L"S", L"v",
+       L"\x20AC\x009D\x00E9\x00FF"},
+      {"a no-break space is no blank", "[S]\r\nk=\xA0x\r\n", L"S", L"k", L"\x00A0x"},
+      // Below the first line a UTF-8 mark hides nothing, and Windows reads the bytes.
+      {"UTF-8 bytes", "\xEF\xBB\xBF\r\n[S]\r\na=\xC3\xA9\r\n", L"S", L"a", L"\x00C3\x00A9",
+       L"\x00E9"},
+  };
+  for (const auto& c : reads) {
     SCOPED_TRACE(c.what);
-    const std::wstring path = File(c.file);
-    for (const auto& w : c.writes) EXPECT_EQ(platform::IniWriteString(w.section, w.key, w.value, path), 1);
-    EXPECT_EQ(testenv::FileBytes(path).value_or("(missing)"), c.expected);
+    EXPECT_EQ(Read(File(c.file), c.section, c.key), Expected(c.expected, c.wine));
   }
+  const std::string high = AnsiHighBytes();
+  const WriteCase writes[] = {
+      {"8-bit text survives", "[S]\r\nv=" + high + "\r\nw=1\r\n", {{L"S", L"w", L"2"}},
+       "[S]\r\nv=" + high + "\r\nw=2\r\n"},
+      // For Windows the other marks begin 8-bit text: the first line is no header, and
+      // the write adds the section at the end. Wine keeps the file in its encoding.
+      {"UTF-16 BE is 8-bit text", Utf16(L"[S]", false), {{L"S", L"a", L"2"}},
+       Utf16(L"[S]", false) + "\r\n[S]\r\na=2\r\n", Utf16(L"[S]\r\na=2\r\n", false)},
+      {"so is UTF-8 with a BOM", "\xEF\xBB\xBF[S]\r\na=\xC3\xA9\r\n", {{L"S", L"b", L"2"}},
+       "\xEF\xBB\xBF[S]\r\na=\xC3\xA9\r\n[S]\r\nb=2\r\n", "\xEF\xBB\xBF[S]\r\na=\xC3\xA9\r\nb=2\r\n"},
+  };
+  for (const auto& c : writes) Check(c);
 }
 
 TEST_F(IniContract, WriteIntoAMissingFolderFailsAndCreatesNothing) {

@@ -273,7 +273,8 @@ TEST_F(PropertySheet, RangeHalvesAboveSixteenBitsSignedMaximum) {
   platform::SelectSheetPage(sheet, 1);
   platform::WindowHandle slider = Item(1, kSlider);
   platform::SetSliderRange(slider, 0xFFF6, 0x9000, true);
-  // Pinned under Wine: what the slider makes of halves past 0x7FFF.
+  // Each half is a signed 16-bit number and a minimum above the maximum stays so, on
+  // Windows as under Wine (Wine's own slider tests set -1 and 10..0 this way).
   EXPECT_EQ(platform::SliderMinimum(slider), -10);
   EXPECT_EQ(platform::SliderMaximum(slider), -28672);
 }

@@ -168,7 +168,8 @@ TEST_F(StartupServices, FileWithoutVersionInformationHasSizeZero) {
 // Creates the key with the view flag given and sets "Installed Path", terminator and all.
 void WriteInstalledPath(const std::wstring& key, std::uint32_t view, const std::wstring& value) {
   platform::KeyHandle handle = nullptr;
-  ASSERT_EQ(platform::RegistryCreate(key, platform::kKeyAllAccess | view, &handle), 0);
+  ASSERT_EQ(platform::RegistryCreate(key, platform::kKeyAllAccess | view, &handle), 0)
+      << "writing under HKEY_LOCAL_MACHINE: on Windows, run from a prompt opened as administrator";
   EXPECT_EQ(platform::RegistrySetString(handle, L"Installed Path", value.c_str(),
                                         static_cast<std::uint32_t>((value.size() + 1) * 2)),
             0);

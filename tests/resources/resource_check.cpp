@@ -6,38 +6,41 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <cwctype>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/main_panel.h"
+#include "platform/host/rc_script.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-std::wstring WindowsPath(const char* variable) {
-  const char* value = std::getenv(variable);
-  std::wstring path = L"Z:";
-  for (const char* c = value ? value : ""; *c; ++c) path += *c == '/' ? L'\\' : wchar_t(*c);
-  return path;
+// The build puts a copy of the launcher beside the check.
+std::wstring LauncherBesideUs() {
+  wchar_t path[MAX_PATH];
+  std::wstring own(path, GetModuleFileNameW(nullptr, path, MAX_PATH));
+  return own.substr(0, own.find_last_of(L'\\') + 1) + L"Quorvex4Launcher.exe";
 }
 
 class LauncherResources : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    module = LoadLibraryExW(WindowsPath("LAUNCHER_EXE").c_str(), nullptr,
+    module = LoadLibraryExW(LauncherBesideUs().c_str(), nullptr,
                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   }
   static void TearDownTestSuite() {
     if (module) FreeLibrary(module);
   }
-  void SetUp() override { ASSERT_NE(module, nullptr) << "cannot load LAUNCHER_EXE"; }
+  void SetUp() override {
+    ASSERT_NE(module, nullptr) << "no Quorvex4Launcher.exe beside the check";
+  }
   static HMODULE module;
 };
 HMODULE LauncherResources::module = nullptr;
@@ -61,10 +64,12 @@ TEST_F(LauncherResources, ElevenFullBlocksOfTextsNoneEmptyNoneTooLong) {
 }
 
 TEST_F(LauncherResources, EveryPanelBitmapIsThereAtItsSize) {
+  // resources/bitmaps/bitmap_sizes.txt, carried in the check's own resources.
+  HRSRC carried = FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_RCDATA);
+  ASSERT_NE(carried, nullptr);
+  const auto* text = static_cast<const char*>(LockResource(LoadResource(nullptr, carried)));
+  std::istringstream list(std::string(text, SizeofResource(nullptr, carried)));
   std::map<int, std::pair<int, int>> sizes;
-  // A host path: the test runs where the sources are.
-  const char* listPath = std::getenv("BITMAP_SIZES");
-  std::ifstream list(listPath ? listPath : "");
   for (int id, width, height; list >> id >> width >> height;) sizes[id] = {width, height};
 
   // The background and both images of every button of every row.
@@ -192,152 +197,6 @@ struct Reader {
   }
 };
 
-struct Control {
-  int id;
-  const wchar_t* title;
-  DWORD style;
-  DWORD exStyle;
-  short x, y, width, height;
-};
-
-TEST_F(LauncherResources, PanelTemplateHasItsStylesAndControls) {
-  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(9), reinterpret_cast<LPCWSTR>(RT_DIALOG));
-  ASSERT_NE(found, nullptr);
-  const auto* base = static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
-  ASSERT_NE(base, nullptr);
-  Reader read{base};
-  ASSERT_EQ(read.Word(), 1);       // version
-  ASSERT_EQ(read.Word(), 0xFFFF);  // the extended form
-  read.Dword();                    // help id
-  const DWORD exStyle = read.Dword();
-  const DWORD style = read.Dword();
-  const WORD count = read.Word();
-  for (int i = 0; i < 4; ++i) read.Short();
-  EXPECT_EQ(read.TextOrNumber(), L"");  // no menu
-  EXPECT_EQ(read.TextOrNumber(), L"");  // the standard dialog class
-  EXPECT_EQ(read.TextOrNumber(), L"");  // no caption text: the title is set at run time
-
-  EXPECT_EQ(style & (WS_POPUP | WS_SYSMENU | DS_SETFONT), DWORD{WS_POPUP | WS_SYSMENU | DS_SETFONT});
-  EXPECT_EQ(style & (WS_CAPTION | WS_BORDER | WS_THICKFRAME | DS_MODALFRAME | WS_VISIBLE), 0u);
-  EXPECT_EQ(exStyle & WS_EX_APPWINDOW, DWORD{WS_EX_APPWINDOW});
-  EXPECT_EQ(read.Word(), 8);  // points
-  read.Word();                // weight
-  read.Word();                // italic and character set
-  EXPECT_EQ(read.TextOrNumber(), L"MS Shell Dlg");
-
-  const DWORD image = WS_CHILD | WS_VISIBLE | SS_BITMAP;
-  const Control expected[] = {
-      {103, L"", image | WS_CLIPSIBLINGS, 0, 51, 46, 15, 13},
-      {1004, L"#105", image, 0, 78, 38, 400, 27},
-      {1007, L"", image, 0, 403, 101, 148, 25},
-      {1029, L"", image, 0, 352, 133, 148, 25},
-      {1006, L"#107", image, 0, 156, 160, 183, 31},
-      {1010, L"", WS_CHILD | SS_BITMAP, 0, 403, 145, 148, 25},
-      {1144, L"", WS_CHILD | WS_VISIBLE | SS_CENTER, WS_EX_TRANSPARENT, 49, 206, 445, 16},
-  };
-  ASSERT_EQ(count, std::size(expected));
-  for (const Control& want : expected) {
-    SCOPED_TRACE(want.id);
-    read.AlignDword(base);
-    read.Dword();  // help id
-    EXPECT_EQ(read.Dword(), want.exStyle);
-    EXPECT_EQ(read.Dword(), want.style);
-    EXPECT_EQ(read.Short(), want.x);
-    EXPECT_EQ(read.Short(), want.y);
-    EXPECT_EQ(read.Short(), want.width);
-    EXPECT_EQ(read.Short(), want.height);
-    EXPECT_EQ(static_cast<int>(read.Dword()), want.id);
-    // The static control class, by name or by its number.
-    const std::wstring type = read.TextOrNumber();
-    EXPECT_TRUE(type == L"#130" || _wcsicmp(type.c_str(), L"Static") == 0) << type.c_str();
-    EXPECT_EQ(read.TextOrNumber(), want.title);
-    read.at += read.Word();  // creation data
-  }
-}
-
-// The Options dialog: a caption without a system menu, centred, hidden, with tab stops on
-// the lists, check boxes, OK and Cancel only.
-TEST_F(LauncherResources, OptionsTemplateHasItsStylesAndControls) {
-  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(109), reinterpret_cast<LPCWSTR>(RT_DIALOG));
-  ASSERT_NE(found, nullptr);
-  const auto* base = static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
-  ASSERT_NE(base, nullptr);
-  Reader read{base};
-  ASSERT_EQ(read.Word(), 1);
-  ASSERT_EQ(read.Word(), 0xFFFF);
-  read.Dword();
-  const DWORD exStyle = read.Dword();
-  const DWORD style = read.Dword();
-  const WORD count = read.Word();
-  EXPECT_EQ(read.Short(), 0);
-  EXPECT_EQ(read.Short(), 0);
-  EXPECT_EQ(read.Short(), 304);
-  EXPECT_EQ(read.Short(), 196);
-  EXPECT_EQ(read.TextOrNumber(), L"");  // no menu
-  EXPECT_EQ(read.TextOrNumber(), L"");  // the standard dialog class
-  read.TextOrNumber();                  // the caption: replaced at run time
-
-  const DWORD wanted = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
-  EXPECT_EQ(style & wanted, wanted);
-  EXPECT_EQ(style & (WS_SYSMENU | WS_VISIBLE | WS_CHILD | WS_THICKFRAME), 0u);
-  EXPECT_EQ(exStyle & WS_EX_TOOLWINDOW, DWORD{WS_EX_TOOLWINDOW});
-  EXPECT_EQ(read.Word(), 8);
-  read.Word();
-  read.Word();
-  EXPECT_EQ(read.TextOrNumber(), L"MS Shell Dlg");
-
-  constexpr DWORD shown = WS_CHILD | WS_VISIBLE;
-  constexpr DWORD list = shown | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-  constexpr DWORD button = shown | BS_PUSHBUTTON;
-  constexpr DWORD box = shown | BS_AUTOCHECKBOX | WS_TABSTOP;
-  constexpr DWORD label = shown | SS_LEFT | WS_GROUP;
-  // The class by its number: 0x80 button, 0x82 static, 0x85 combo box.
-  struct Item {
-    int id;
-    int type;
-    DWORD style;
-    short x, y, width, height;
-  };
-  const Item expected[] = {
-      {1123, 0x80, shown | BS_GROUPBOX, 7, 7, 290, 84},
-      {1126, 0x82, label, 12, 23, 84, 13},
-      {1128, 0x85, list, 101, 21, 175, 91},
-      {1105, 0x82, label, 12, 38, 84, 13},
-      {1008, 0x85, list, 101, 36, 175, 91},
-      {1108, 0x82, label, 12, 53, 84, 13},
-      {1011, 0x85, list, 101, 51, 175, 84},
-      {1111, 0x82, label, 12, 69, 84, 20},
-      {1012, 0x85, list, 101, 67, 175, 68},
-      {1120, 0x80, shown | BS_GROUPBOX, 7, 96, 290, 49},
-      {1033, 0x80, button, 15, 109, 44, 14},
-      {1034, 0x80, button, 61, 109, 44, 14},
-      {1035, 0x80, button, 107, 109, 44, 14},
-      {1036, 0x80, button, 153, 109, 44, 14},
-      {1037, 0x80, button, 199, 109, 90, 14},
-      {1038, 0x80, button, 200, 126, 89, 14},
-      {1015, 0x80, box, 15, 152, 94, 10},
-      {1153, 0x80, box, 15, 164, 94, 10},
-      {1022, 0x80, shown | BS_DEFPUSHBUTTON | WS_TABSTOP, 183, 175, 50, 14},
-      {1023, 0x80, button | WS_TABSTOP, 247, 175, 50, 14},
-  };
-  ASSERT_EQ(count, std::size(expected));
-  for (const Item& want : expected) {
-    SCOPED_TRACE(want.id);
-    read.AlignDword(base);
-    read.Dword();
-    EXPECT_EQ(read.Dword(), 0u);
-    EXPECT_EQ(read.Dword(), want.style);
-    EXPECT_EQ(read.Short(), want.x);
-    EXPECT_EQ(read.Short(), want.y);
-    EXPECT_EQ(read.Short(), want.width);
-    EXPECT_EQ(read.Short(), want.height);
-    EXPECT_EQ(static_cast<int>(read.Dword()), want.id);
-    EXPECT_EQ(read.TextOrNumber(), L"#" + std::to_wstring(want.type));
-    read.TextOrNumber();
-    read.at += read.Word();
-  }
-}
-
 // A whole extended template, as the resource holds it.
 struct ReadControl {
   int id;
@@ -404,95 +263,129 @@ std::wstring ClassName(const std::wstring& type) {
   return lower;
 }
 
-enum Kind { Label, List, Check, Slider };
-struct SheetControl {
-  int id;
-  Kind kind;
-  const wchar_t* caption;
-  short x, y, width, height;
-};
+// A file the check carries in its own resources (resource_check.rc).
+std::string Carried(int id) {
+  HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(id), RT_RCDATA);
+  if (!found) return {};
+  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
+  return bytes ? std::string(bytes, SizeofResource(nullptr, found)) : std::string();
+}
 
-TEST_F(LauncherResources, AdvancedSheetPagesHaveTheirControlsInTabOrder) {
-  const SheetControl detail[] = {
-      {1078, Label, L"Texture Quality", 15, 16, 91, 18},
-      {1051, List, L"", 110, 14, 99, 56},
-      {1063, Label, L"Shadow Quality", 15, 34, 91, 18},
-      {1062, List, L"", 110, 32, 99, 83},
-      {1065, Label, L"Decal Quantity", 15, 70, 91, 18},
-      {1064, List, L"", 110, 68, 99, 83},
-      {1089, Label, L"Lighting Quality", 15, 88, 91, 18},
-      {1097, List, L"", 110, 86, 99, 83},
-      {1070, Label, L"Godrays Quality", 15, 106, 91, 18},
-      {1094, List, L"", 110, 104, 99, 83},
-      {1073, Label, L"Depth of Field", 15, 124, 91, 18},
-      {1068, List, L"", 110, 122, 99, 83},
-      {1099, Check, L"Screen Space Reflections", 15, 180, 193, 10},
-      {1101, Check, L"Wetness", 15, 192, 193, 10},
-      {1104, Check, L"Rain Occlusion", 15, 203, 193, 10},
-      {1102, Check, L"Motion Blur", 15, 214, 193, 10},
-      {1103, Check, L"Lens Flare", 15, 225, 193, 10},
-      {1066, Label, L"Shadow Distance", 15, 52, 91, 18},
-      {1067, List, L"", 110, 50, 99, 83},
-      {1074, Label, L"Ambient Occlusion", 15, 143, 91, 18},
-      {1069, List, L"", 110, 140, 99, 83},
-      {1075, Label, L"NVIDIA Flex", 15, 161, 91, 12},
-      {1071, List, L"", 110, 159, 99, 83},
-  };
-  const SheetControl viewDistance[] = {
-      {1091, Label, L"Object Fade", 15, 16, 103, 18},
-      {1155, Slider, L"", 122, 9, 91, 21},
-      {1133, Label, L"Actor Fade", 15, 40, 103, 18},
-      {1054, Slider, L"", 122, 32, 91, 20},
-      {1090, Label, L"Grass Fade", 15, 63, 103, 18},
-      {1154, Slider, L"", 122, 54, 91, 22},
-      {1098, Label, L"Item Fade", 15, 86, 103, 18},
-      {1156, Slider, L"", 122, 78, 91, 20},
-      {1134, Label, L"Distant Object Detail", 15, 122, 114, 20},
-      {1135, List, L"", 135, 119, 77, 66},
-      {1136, Label, L"Object Detail Fade", 15, 145, 114, 20},
-      {1137, List, L"", 135, 142, 77, 66},
-  };
-  struct Page {
-    int id;
-    short width, height;
-    std::vector<SheetControl> controls;
-  };
-  const Page pages[] = {
-      {218, 227, 250, {std::begin(detail), std::end(detail)}},
-      {221, 222, 216, {std::begin(viewDistance), std::end(viewDistance)}},
-  };
-  const DWORD shown = WS_CHILD | WS_VISIBLE;
-  const std::map<Kind, std::pair<std::wstring, DWORD>> kinds = {
-      {Label, {L"static", shown | SS_LEFT}},
-      {List, {L"combobox", shown | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP}},
-      {Check, {L"button", shown | BS_AUTOCHECKBOX | WS_TABSTOP}},
-      {Slider, {L"msctls_trackbar32", shown | TBS_HORZ | TBS_TOP | TBS_AUTOTICKS | WS_TABSTOP}},
-  };
-  for (const Page& page : pages) {
-    SCOPED_TRACE(page.id);
-    ReadTemplate read;
-    ASSERT_TRUE(ReadDialogTemplate(module, page.id, read));
-    EXPECT_EQ(read.width, page.width);
-    EXPECT_EQ(read.height, page.height);
-    EXPECT_EQ(read.points, 8);
-    EXPECT_EQ(read.face, L"MS Shell Dlg");
-    EXPECT_EQ(read.style & (WS_CHILD | DS_SETFONT), DWORD{WS_CHILD | DS_SETFONT});
-    EXPECT_EQ(read.style & (WS_POPUP | WS_VISIBLE), 0u);
-    ASSERT_EQ(read.controls.size(), page.controls.size());
-    for (std::size_t i = 0; i < page.controls.size(); ++i) {
-      const SheetControl& want = page.controls[i];
-      const ReadControl& got = read.controls[i];
-      SCOPED_TRACE(want.id);
-      EXPECT_EQ(got.id, want.id);
-      EXPECT_EQ(ClassName(got.type), kinds.at(want.kind).first);
-      EXPECT_EQ(got.style, kinds.at(want.kind).second);
-      EXPECT_EQ(got.exStyle, 0u);
-      EXPECT_EQ(got.title, want.caption);
-      EXPECT_EQ(got.x, want.x);
-      EXPECT_EQ(got.y, want.y);
-      EXPECT_EQ(got.width, want.width);
-      EXPECT_EQ(got.height, want.height);
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+// The templates as their scripts give them, read by the reader the stand-in uses.
+const script::Scripts& Scripts() {
+  static const script::Scripts scripts = [] {
+    script::Scripts read;
+    const script::IdNames names = script::ReadIdNames(Carried(2));
+    const char* const files[] = {"main_panel.rc", "options_dialog.rc", "advanced_sheet.rc"};
+    for (int i = 0; i < 3; ++i) script::ReadScript(Carried(3 + i), files[i], names, read);
+    return read;
+  }();
+  return scripts;
+}
+
+// Every template the scripts hold is in the executable as they give it: the
+// resource compiler read them as the stand-in does, and a layout is written only there.
+TEST_F(LauncherResources, EveryTemplateIsBuiltAsItsScriptSays) {
+  ASSERT_EQ(Scripts().dialogs.size(), 4u) << "the panel, the Options dialog, two pages";
+  for (const auto& [id, want] : Scripts().dialogs) {
+    SCOPED_TRACE(id);
+    ReadTemplate got;
+    ASSERT_TRUE(ReadDialogTemplate(module, id, got));
+    EXPECT_EQ(got.style, want.style);
+    EXPECT_EQ(got.exStyle, want.exStyle);
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    EXPECT_EQ(got.caption, want.caption);
+    EXPECT_EQ(got.points, 8);
+    EXPECT_EQ(got.face, L"MS Shell Dlg");
+    ASSERT_EQ(got.controls.size(), want.controls.size());
+    for (std::size_t i = 0; i < want.controls.size(); ++i) {
+      const script::ControlTemplate& w = want.controls[i];
+      const ReadControl& g = got.controls[i];
+      SCOPED_TRACE(w.id);
+      EXPECT_EQ(g.id, w.id);
+      EXPECT_EQ(ClassName(g.type), ClassName(w.className)) << Narrow(g.type);
+      EXPECT_EQ(g.title, w.imageId ? L"#" + std::to_wstring(w.imageId) : w.text);
+      EXPECT_EQ(g.style, w.style);
+      EXPECT_EQ(g.exStyle, w.exStyle);
+      EXPECT_EQ(g.x, w.x);
+      EXPECT_EQ(g.y, w.y);
+      EXPECT_EQ(g.width, w.width);
+      EXPECT_EQ(g.height, w.height);
     }
+  }
+}
+
+const ReadControl* FindControl(const ReadTemplate& dialog, int id) {
+  for (const ReadControl& control : dialog.controls)
+    if (control.id == id) return &control;
+  return nullptr;
+}
+
+// The borderless panel: its pictures, the hidden data-files area that never paints over
+// the background, the transparent status line.
+TEST_F(LauncherResources, PanelTemplateIsABorderlessPictureWindow) {
+  ReadTemplate panel;
+  ASSERT_TRUE(ReadDialogTemplate(module, IDD_PANEL, panel));
+  EXPECT_EQ(panel.style & (WS_POPUP | WS_SYSMENU | DS_SETFONT), DWORD{WS_POPUP | WS_SYSMENU | DS_SETFONT});
+  EXPECT_EQ(panel.style & (WS_CAPTION | WS_BORDER | WS_THICKFRAME | DS_MODALFRAME | WS_VISIBLE), 0u);
+  EXPECT_EQ(panel.exStyle & WS_EX_APPWINDOW, DWORD{WS_EX_APPWINDOW});
+  EXPECT_EQ(panel.caption, L"");  // the title is set at run time
+  for (const ReadControl& control : panel.controls) {
+    SCOPED_TRACE(control.id);
+    EXPECT_EQ(ClassName(control.type), L"static");
+    if (control.id != IDC_PANEL_STATUS) {
+      EXPECT_EQ(control.style & SS_TYPEMASK, DWORD{SS_BITMAP});
+    }
+  }
+  ASSERT_NE(FindControl(panel, IDC_PANEL_DATA_FILES), nullptr);
+  EXPECT_EQ(FindControl(panel, IDC_PANEL_DATA_FILES)->style & WS_VISIBLE, 0u);
+  ASSERT_NE(FindControl(panel, IDC_PANEL_STATUS), nullptr);
+  EXPECT_EQ(FindControl(panel, IDC_PANEL_STATUS)->exStyle & WS_EX_TRANSPARENT,
+            DWORD{WS_EX_TRANSPARENT});
+  ASSERT_NE(FindControl(panel, IDC_PANEL_BACKGROUND), nullptr);
+  EXPECT_EQ(FindControl(panel, IDC_PANEL_BACKGROUND)->style & WS_CLIPSIBLINGS, DWORD{WS_CLIPSIBLINGS});
+}
+
+// Which controls take the tab key: the lists, check boxes and sliders, and of the
+// buttons only those named.
+void ExpectTabStops(const ReadTemplate& dialog, std::initializer_list<int> buttons) {
+  for (const ReadControl& control : dialog.controls) {
+    SCOPED_TRACE(control.id);
+    const std::wstring type = ClassName(control.type);
+    const bool check = type == L"button" && (control.style & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+    const bool named = std::find(buttons.begin(), buttons.end(), control.id) != buttons.end();
+    const bool stop = type == L"combobox" || type == L"msctls_trackbar32" || check || named;
+    EXPECT_EQ((control.style & WS_TABSTOP) != 0, stop);
+  }
+}
+
+// The Options dialog: a caption without a system menu, centred, hidden, with tab stops on
+// the lists, check boxes, OK and Cancel only.
+TEST_F(LauncherResources, OptionsTemplateIsACentredToolWindowWithItsTabStops) {
+  ReadTemplate options;
+  ASSERT_TRUE(ReadDialogTemplate(module, IDD_OPTIONS, options));
+  const DWORD wanted = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
+  EXPECT_EQ(options.style & wanted, wanted);
+  EXPECT_EQ(options.style & (WS_SYSMENU | WS_VISIBLE | WS_CHILD | WS_THICKFRAME), 0u);
+  EXPECT_EQ(options.exStyle & WS_EX_TOOLWINDOW, DWORD{WS_EX_TOOLWINDOW});
+  ExpectTabStops(options, {IDC_OPTIONS_OK, IDC_OPTIONS_CANCEL});
+  ASSERT_NE(FindControl(options, IDC_OPTIONS_OK), nullptr);
+  EXPECT_EQ(FindControl(options, IDC_OPTIONS_OK)->style & BS_TYPEMASK, DWORD{BS_DEFPUSHBUTTON});
+}
+
+// The sheet's pages: hidden child dialogs whose template order is the tab order, with
+// tab stops on the lists, check boxes and sliders only.
+TEST_F(LauncherResources, AdvancedSheetPagesAreChildDialogsWithTheirTabStops) {
+  for (int id : {IDD_SHEET_DETAIL, IDD_SHEET_VIEW_DISTANCE}) {
+    SCOPED_TRACE(id);
+    ReadTemplate page;
+    ASSERT_TRUE(ReadDialogTemplate(module, id, page));
+    EXPECT_EQ(page.style & (WS_CHILD | DS_SETFONT), DWORD{WS_CHILD | DS_SETFONT});
+    EXPECT_EQ(page.style & (WS_POPUP | WS_VISIBLE), 0u);
+    ExpectTabStops(page, {});
   }
 }
 

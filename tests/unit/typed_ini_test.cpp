@@ -283,10 +283,9 @@ TEST_F(TypedIni, GarbageLinesKeepTheirNeighboursAndTheirBytes) {
                 std::wstring(known.key) == L"uLastAspectRatio" ? 2 : known.value);
     }
     const std::string after = Bytes();
-    for (std::size_t i = 0; i < garbage.size(); ++i) {
-      const std::string kept = garbage[i].substr(0, garbage[i].find('\0'));
-      EXPECT_NE(after.find("\r\n" + kept + "\r\n"), std::string::npos) << "garbage line " << i;
-    }
+    // Every line whole, the one with a NUL too: Windows keeps what follows the NUL.
+    for (std::size_t i = 0; i < garbage.size(); ++i)
+      EXPECT_NE(after.find("\r\n" + garbage[i] + "\r\n"), std::string::npos) << "garbage line " << i;
   }
 }
 

@@ -51,6 +51,10 @@ bool ReadOnlyFilesRefuseWrites() { return true; }
 
 bool IsHost() { return true; }
 
+bool UnderWine() { return false; }
+
+unsigned AnsiCodePage() { return 1252; }
+
 std::wstring SmallDiskFolder(std::string&) { return ScratchFolder(); }
 
 void FillDisk(const std::wstring&) {

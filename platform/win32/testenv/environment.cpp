@@ -2,14 +2,47 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "platform/testenv.h"
 
 namespace testenv {
 
+namespace {
+
+// The scratch folders go when the program ends, so a run on a player's machine leaves
+// its temporary folder as it found it.
+class ScratchFolders {
+ public:
+  ~ScratchFolders() {
+    for (const std::wstring& folder : made_) {
+      std::error_code error;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+        SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+      std::filesystem::remove_all(folder, error);
+    }
+  }
+  void Add(const std::wstring& folder) { made_.push_back(folder); }
+
+ private:
+  std::vector<std::wstring> made_;
+};
+
+// The folder of this test program: what it needs travels beside it.
+std::wstring OwnFolder() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, length);
+  return folder.substr(0, folder.find_last_of(L'\\'));
+}
+
+}  // namespace
+
 void Fresh() {}
 
 std::wstring ScratchFolder() {
+  static ScratchFolders made;
   static int next = 0;
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
@@ -17,17 +50,15 @@ std::wstring ScratchFolder() {
   for (;;) {
     std::wstring folder = std::wstring(temp) + L"q4platform-" +
                           std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++next);
-    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+    if (CreateDirectoryW(folder.c_str(), nullptr)) {
+      made.Add(folder);
+      return folder;
+    }
   }
 }
 
-// LAUNCHER_EXE is a host path; Wine shows the host's root as drive Z:.
-std::wstring LauncherPath() {
-  const char* exe = std::getenv("LAUNCHER_EXE");
-  std::wstring path = L"Z:";
-  for (const char* c = exe ? exe : ""; *c; ++c) path += *c == '/' ? L'\\' : wchar_t(*c);
-  return path;
-}
+// The build puts a copy of the launcher beside the test program.
+std::wstring LauncherPath() { return OwnFolder() + L"\\Quorvex4Launcher.exe"; }
 
 std::uint64_t ExpectedLauncherVersion() {
   return (std::uint64_t{LAUNCHER_VERSION_MAJOR} << 48) |
@@ -77,6 +108,14 @@ bool ReadOnlyFilesRefuseWrites() {
 }
 
 bool IsHost() { return false; }
+
+bool UnderWine() {
+  static const bool wine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
+unsigned AnsiCodePage() { return GetACP(); }
 
 // Q4_SMALL_DISK is the host path of the mounted file system; Wine shows it under Z:.
 std::wstring SmallDiskFolder(std::string& whyNot) {
