@@ -15,6 +15,7 @@
 //   preset, or a preset without its file, changes nothing.
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "advanced/advanced_settings.h"
@@ -41,34 +42,27 @@ bool Same(const DisplaySettingsRecord& a, const DisplaySettingsRecord& b) {
          a.blurShader == b.blurShader && a.highDynamicRange == b.highDynamicRange;
 }
 
+// Every field of the record by name, the fade floats by the text they write.
+std::string Text(const AdvancedSettingsRecord& record) {
+  std::string text;
+  ForEachAdvancedField(record, [&text](const char* name, const auto& value) {
+    text += name;
+    text += ' ';
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, float>)
+      text += fuzz::Printable(FormatIniFloat(value));
+    else
+      text += std::to_string(+value);
+    text += ' ';
+  });
+  return text;
+}
+
 bool Same(const AdvancedSettingsRecord& a, const AdvancedSettingsRecord& b) {
-  auto text = [](float value) { return FormatIniFloat(value); };
-  return a.textureQuality == b.textureQuality &&
-         a.screenSpaceReflections == b.screenSpaceReflections &&
-         a.ambientOcclusion == b.ambientOcclusion && a.wetness == b.wetness &&
-         a.rainOcclusion == b.rainOcclusion && a.motionBlur == b.motionBlur &&
-         a.lensFlare == b.lensFlare && a.lightingQuality == b.lightingQuality &&
-         a.godraysQuality == b.godraysQuality && a.weaponDebris == b.weaponDebris &&
-         a.depthOfField == b.depthOfField && a.grassFade == b.grassFade &&
-         text(a.actorFade) == text(b.actorFade) && text(a.itemFade) == text(b.itemFade) &&
-         text(a.objectFade) == text(b.objectFade) && a.shadowQuality == b.shadowQuality &&
-         a.shadowDistance == b.shadowDistance && a.decalQuantity == b.decalQuantity &&
-         a.distantObjectDetail == b.distantObjectDetail &&
-         a.objectDetailFade == b.objectDetailFade;
+  return Text(a) == Text(b);
 }
 
 void Dump(const char* what, const AdvancedSettingsRecord& a) {
-  std::fprintf(stderr,
-               "%s: texture %d ssr %d ao %d wet %d rain %d blur %d flare %d lighting %d "
-               "godrays %d debris %d dof %d grass %u actor %s item %s object %s shadow %d "
-               "distance %d decals %d distant %d fade %d\n",
-               what, a.textureQuality, a.screenSpaceReflections, a.ambientOcclusion, a.wetness,
-               a.rainOcclusion, a.motionBlur, a.lensFlare, a.lightingQuality, a.godraysQuality,
-               a.weaponDebris, a.depthOfField, a.grassFade,
-               fuzz::Printable(FormatIniFloat(a.actorFade)).c_str(),
-               fuzz::Printable(FormatIniFloat(a.itemFade)).c_str(),
-               fuzz::Printable(FormatIniFloat(a.objectFade)).c_str(), a.shadowQuality,
-               a.shadowDistance, a.decalQuantity, a.distantObjectDetail, a.objectDetailFade);
+  std::fprintf(stderr, "%s: %s\n", what, Text(a).c_str());
 }
 
 void Dump(const char* what, const DisplaySettingsRecord& d) {
