@@ -3,7 +3,8 @@
 // every write whose names and value the file's encoding can hold and whose text makes
 // one line:
 // - the written key reads back as the value (blanks at its ends and one pair of
-//   surrounding quotes gone, cut at a NUL);
+//   surrounding quotes gone, cut at a NUL), or, when it held the value already up to a
+//   NUL of its line, as before, with the blanks before that NUL;
 // - every other key of the file, and every other key written before, keeps its value;
 // - writing the same value again succeeds, and once more leaves the file's bytes as
 //   they are (the first repeat may still drop blanks that the first write kept);
@@ -176,12 +177,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::vector<Probe> before = probes();
     const std::string bytesBefore = Bytes();
+    const std::wstring readBefore = Read(section, key);
     FUZZ_CHECK(platform::IniWriteString(section, key, value, kPath) == 1);
     // An 8-bit file whose first line, once its blanks are gone, begins like a
     // byte-order mark reads back as another encoding: the platform's own engine does
     // the same, and the game's files always begin with a section.
     if (EncodingOf(Bytes()) != encoding) return 0;
-    const std::wstring wanted = ReadBackOf(value);
+    std::wstring wanted = ReadBackOf(value);
+    // A key that holds the value already, up to a NUL, keeps its line: blanks before
+    // the NUL are then no line's end and still read.
+    if (Read(section, key) == readBefore && Trim(readBefore) == wanted && Bytes() == bytesBefore)
+      wanted = readBefore;
     if (Read(section, key) != wanted) {
       std::fprintf(stderr, "[%s] %s wrote \"%s\", reads \"%s\"\n", fuzz::Printable(section).c_str(),
                    fuzz::Printable(key).c_str(), fuzz::Printable(wanted).c_str(),
