@@ -263,6 +263,9 @@ class MemoryStore final : public FileStore {
   bool Copy(const std::wstring& from, const std::wstring& to) override {
     const Node* source = Find(from);
     if (!source || source->folder) return false;
+    // A file copied onto itself is refused, as on disk.
+    const std::wstring key = PathOf(from).key;
+    if (PathOf(to).key == key) return false;
     const Node copy = *source;
     Node* target = NewOrFile(to);
     if (!target) return false;
@@ -323,7 +326,9 @@ class MemoryStore final : public FileStore {
     for (auto it = nodes_.lower_bound(prefix);
          it != nodes_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
       const std::wstring name = it->first.substr(prefix.size());
-      if (name.find(L'\\') == std::wstring::npos) entries.push_back({name, it->second.folder});
+      // A drive's root is its own prefix, and no entry of itself.
+      if (!name.empty() && name.find(L'\\') == std::wstring::npos)
+        entries.push_back({name, it->second.folder});
     }
     return entries;
   }

@@ -38,11 +38,12 @@ bool CopyFileOver(const std::wstring& from, const std::wstring& to) {
   return false;
 }
 
-// Nothing is flushed: the stand-in's files live for one test.
+// Nothing is flushed: the stand-in's files live for one test. The platform opens the
+// file it moves for writing, to flush it, so a read-only one stays where it is.
 bool MoveFileOver(const std::wstring& from, const std::wstring& to) {
   if (!host::detail::WriteGoesThrough()) return false;
   if (Files().Kind(from) != EntryKind::File || Files().Kind(to) == EntryKind::Folder) return false;
-  if (ReadOnlyFile(to)) return false;
+  if (ReadOnlyFile(from) || ReadOnlyFile(to)) return false;
   return Files().Move(from, to);
 }
 

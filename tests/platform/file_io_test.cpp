@@ -63,6 +63,14 @@ TEST_F(FileIo, ListingGivesEveryEntryWithItsFolderFlag) {
   EXPECT_EQ(List(folder_ + L"\\*.esm"), esm);
 }
 
+TEST_F(FileIo, ADrivesRootListsItsEntriesByName) {
+  const std::wstring root = folder_.substr(0, 3);  // "C:\"
+  const std::wstring first = folder_.substr(3, folder_.find(L'\\', 3) - 3);
+  const std::map<std::wstring, bool> entries = List(root + L"*");
+  EXPECT_EQ(entries.count(L""), 0u) << "an entry without a name";
+  EXPECT_EQ(entries.count(first), 1u);
+}
+
 TEST_F(FileIo, NothingToListGivesNoHandle) {
   testenv::PutFile(folder_ + L"\\file.txt", "x");
   platform::FolderEntry entry;

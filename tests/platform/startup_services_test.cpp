@@ -48,6 +48,8 @@ TEST_F(StartupServices, CopyReplacesATargetAndCarriesTheReadOnlyFlag) {
   EXPECT_EQ(testenv::FileBytes(to), testenv::FileBytes(from));
   EXPECT_FALSE(platform::CopyFileOver(base + L"\\missing.ini", to));
   EXPECT_FALSE(platform::CopyFileOver(from, base + L"\\missing\\player.ini"));
+  EXPECT_FALSE(platform::CopyFileOver(from, from)) << "a file onto itself";
+  EXPECT_EQ(testenv::FileBytes(from), "[General]\r\nsLanguage=EN\r\n");
   EXPECT_FALSE(platform::PathExists(base + L"\\missing"));
 
   ASSERT_TRUE(platform::SetAttributes(from, platform::kAttributeReadOnly));
@@ -89,6 +91,14 @@ TEST_F(StartupServices, MoveReplacesATargetUnlessItIsReadOnly) {
   EXPECT_FALSE(platform::RemoveFile(target));
   EXPECT_TRUE(platform::PathExists(target));
   ASSERT_TRUE(platform::SetAttributes(target, platform::kAttributeNormal));
+  // A read-only copy is not moved: the move opens it to flush it first.
+  if (testenv::ReadOnlyFilesRefuseWrites()) {
+    ASSERT_TRUE(platform::SetAttributes(copy, platform::kAttributeReadOnly));
+    EXPECT_FALSE(platform::MoveFileOver(copy, target));
+    EXPECT_EQ(testenv::FileBytes(target), "new\r\n");
+    EXPECT_EQ(testenv::FileBytes(copy), "refused\r\n");
+    ASSERT_TRUE(platform::SetAttributes(copy, platform::kAttributeNormal));
+  }
   EXPECT_TRUE(platform::RemoveFile(target));
   EXPECT_TRUE(platform::RemoveFile(copy));
   EXPECT_FALSE(platform::PathExists(target) || platform::PathExists(copy));
