@@ -47,17 +47,19 @@ void BeginIniBatch(const std::wstring& file) {
   b.attributes = platform::GetAttributes(file);
   b.inPlace = b.attributes != platform::kInvalidAttributes &&
               (b.attributes & (platform::kAttributeReadOnly | platform::kAttributeDirectory));
+  const std::wstring copy = IniCopyPath(file);
   if (!b.inPlace) {
-    const std::wstring copy = IniCopyPath(file);
     RemoveCopy(copy);  // one a crash left
-    b.spoiled = platform::PathExists(copy);
-    // Without a file the batch's first write makes the copy, as it would make the file.
-    if (!b.spoiled && b.attributes != platform::kInvalidAttributes) {
-      b.spoiled = !platform::CopyFileOver(file, copy);
-      // A hidden or system copy would refuse the platform's rewrite.
-      if (!b.spoiled && !PlainAttributes(b.attributes))
-        b.spoiled = !platform::SetAttributes(copy, platform::kAttributeNormal);
-    }
+    // One that will not go (a folder of its name, a file held open) would otherwise stop
+    // every save for good: the writes go into the file as they stand instead.
+    b.inPlace = platform::PathExists(copy);
+  }
+  // Without a file the batch's first write makes the copy, as it would make the file.
+  if (!b.inPlace && b.attributes != platform::kInvalidAttributes) {
+    b.spoiled = !platform::CopyFileOver(file, copy);
+    // A hidden or system copy would refuse the platform's rewrite.
+    if (!b.spoiled && !PlainAttributes(b.attributes))
+      b.spoiled = !platform::SetAttributes(copy, platform::kAttributeNormal);
   }
   CurrentIniPath = BatchPath();
 }

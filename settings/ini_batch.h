@@ -20,8 +20,9 @@ extern IniBatchRecord IniBatch;
 std::wstring IniCopyPath(const std::wstring& file);
 
 // Points CurrentIniPath at a copy of the file, made now (a copy a crash left there goes
-// first), so that every read and write of the batch meets the same text; at the file
-// itself when no copy can be made.
+// first), so that every read and write of the batch meets the same text. A read-only
+// file, or one whose copy's place is taken, is written as it stands; when the copy
+// fails, the batch is spoiled from the start.
 void BeginIniBatch(const std::wstring& file);
 // The outermost end replaces the file with the copy when nothing spoiled the batch, and
 // removes the copy otherwise; CurrentIniPath names the file again.

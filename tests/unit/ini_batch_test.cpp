@@ -151,6 +151,17 @@ TEST_F(IniBatches, ACopyACrashLeftIsReplacedOrRemoved) {
   }
 }
 
+// A copy's place that cannot be cleared must not stop every later save.
+TEST_F(IniBatches, ACopysPlaceThatStaysTakenWritesTheFileAsItStands) {
+  const auto expected = InPlace(kPlayers);
+  Put(kPlayers);
+  host::MakeFolders(kCopy);
+  Batch();
+  EXPECT_EQ(Prefs(), expected);
+  EXPECT_TRUE(platform::GetAttributes(kCopy) & platform::kAttributeDirectory);
+  EXPECT_EQ(CurrentIniPath, kPrefs);
+}
+
 TEST_F(IniBatches, TheFileKeepsItsAttributes) {
   constexpr std::uint32_t kHidden = 0x02, kSystem = 0x04;
   const auto expected = InPlace(kPlayers);
