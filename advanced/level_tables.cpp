@@ -126,7 +126,7 @@ const LevelTable AdvancedLevelTables[] = {
 };
 
 #define FIELD_KEY(type, name, start, section, key, writer, unit)   \
-  {L## #name, section, key, writer,                                   \
+  {section, key, writer,                                              \
    [](const R& r) { return KeyValue(r.name, unit); },                 \
    [](R& r, double stored) { r.name = FieldValue<type>(stored, unit); }},
 #define NOT_KEYED(...)

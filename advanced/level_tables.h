@@ -41,7 +41,6 @@ const LevelRow* FindLevelRow(const LevelTable& table, std::int32_t value);
 // boolean, a fade float, or grassFade, which is kept in thousands and stored as the
 // distance.
 struct FieldKey {
-  const wchar_t* name;
   const wchar_t* section;
   const wchar_t* key;
   IniWriter writer;

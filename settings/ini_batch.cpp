@@ -9,8 +9,7 @@ namespace {
 
 // Attributes a fresh copy has anyway: nothing to set, nothing to give back.
 bool PlainAttributes(std::uint32_t attributes) {
-  constexpr std::uint32_t kArchive = 0x20;
-  return (attributes & ~(platform::kAttributeNormal | kArchive)) == 0;
+  return (attributes & ~(platform::kAttributeNormal | platform::kAttributeArchive)) == 0;
 }
 
 // A copy that is not the file's new text, or was never made whole. One a crash left

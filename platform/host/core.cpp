@@ -11,6 +11,10 @@ namespace host::detail {
 
 bool WriteGoesThrough() { return ++S().platformWrites != S().failingWrite; }
 
+void LeaveFailedWrite(const std::wstring& path, const std::string& bytes) {
+  if (S().failedWrite == host::FailedWrite::CutsFile) Files().Overwrite(path, bytes.substr(0, bytes.size() / 2));
+}
+
 State& S() {
   static State state;
   return state;

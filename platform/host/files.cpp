@@ -29,12 +29,9 @@ bool CopyFileOver(const std::wstring& from, const std::wstring& to) {
   // A read-only target refuses to be replaced, as on Windows.
   if (ReadOnlyFile(to)) return false;
   if (!failing) return Files().Copy(from, to);
-  // A copy that runs out of room has cut the target to what fitted.
-  if (host::detail::S().failedWrite == host::FailedWrite::CutsFile) {
-    std::string bytes;
-    Files().Read(from, bytes);
-    Files().Overwrite(to, bytes.substr(0, bytes.size() / 2));
-  }
+  std::string bytes;
+  Files().Read(from, bytes);
+  host::detail::LeaveFailedWrite(to, bytes);
   return false;
 }
 

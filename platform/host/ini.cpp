@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cwchar>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -253,13 +252,10 @@ Key* Find(Profile& profile, const std::wstring& sectionName, const std::wstring&
   return &profile.sections.back().keys.back();
 }
 
-// Where a write's new text reaches the store. A failing write has begun the rewrite and,
-// like the platform's on a full disk, leaves the first part of the new text, unless the
-// stand-in is told the file could not be opened.
+// Where a write's new text reaches the store; a failing one has begun the rewrite.
 bool Rewrite(const std::wstring& path, const std::string& bytes, bool failing) {
   if (!failing) return Files().Overwrite(path, bytes);
-  if (host::detail::S().failedWrite == host::FailedWrite::CutsFile)
-    Files().Overwrite(path, bytes.substr(0, bytes.size() / 2));
+  host::detail::LeaveFailedWrite(path, bytes);
   return false;
 }
 

@@ -24,14 +24,8 @@ void Record(bool extended, platform::WindowHandle owner, const wchar_t* verb,
 // Web addresses: every machine has a handler for them. A path that holds "://" further
 // on, or a scheme nothing handles, is no address.
 bool IsAddress(const std::wstring& file) {
-  for (const wchar_t* scheme : {L"http://", L"https://"}) {
-    const std::size_t length = std::wcslen(scheme);
-    if (file.size() < length) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < length && same; ++i) same = std::towlower(file[i]) == static_cast<std::wint_t>(scheme[i]);
-    if (same) return true;
-  }
-  return false;
+  const std::wstring lower = host::detail::Lower(file.substr(0, 8));
+  return lower.rfind(L"http://", 0) == 0 || lower.rfind(L"https://", 0) == 0;
 }
 }  // namespace
 

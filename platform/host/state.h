@@ -149,6 +149,10 @@ struct State {
 
 // Counts one platform write; false when it is the one that must fail.
 bool WriteGoesThrough();
+// What a failing write or copy leaves at the path: like the platform's on a full disk,
+// the first part of the new bytes, unless the stand-in is told the file could not be
+// opened, which leaves it as it was.
+void LeaveFailedWrite(const std::wstring& path, const std::string& bytes);
 // The INI engine lets go of the parse it keeps.
 void ForgetIniParse();
 

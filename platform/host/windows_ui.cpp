@@ -8,7 +8,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <stdexcept>
 
 #include "platform/host/rc_script.h"
 #include "platform/host/state.h"
