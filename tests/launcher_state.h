@@ -11,6 +11,7 @@
 #include "locale/strings.h"
 #include "options/display_settings.h"
 #include "options/options_controls.h"
+#include "platform/host/control.h"
 #include "settings/current_ini.h"
 #include "settings/ini_batch.h"
 
@@ -40,4 +41,12 @@ inline void ResetLauncherState() {
   OptionsBusy = false;
   OptionsDialogLive = false;
   OptionsDestroyedWhileBusy = false;
+}
+
+// Where the install registers itself, and an install registered there whose folder
+// exists in the stand-in.
+inline const std::wstring kTestInstallKey = L"Software\\Wow6432Node\\Veldmoor Softworks\\Quorvex4";
+inline void RegisterTestInstall(const std::wstring& folder = L"C:\\Games\\Q4\\") {
+  host::MakeFolders(folder);
+  host::SetRegistryString(kTestInstallKey, L"Installed Path", folder);
 }

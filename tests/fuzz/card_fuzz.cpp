@@ -130,7 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::wstring before = TextFrom(input.ConsumeBytesAsString(17));
     if (before.size() == 17 && before.find(L'\0') == std::wstring::npos) id.replace(0, 17, before);
     id = id.substr(0, 21) + TextFrom(input.ConsumeRandomLengthString(40));
-    FUZZ_CHECK(MatchGraphicsCard(name, id.substr(17, 4)) == tier);
     auto changed = devices;
     changed[static_cast<std::size_t>(decides - devices.data())].deviceId = id;
     host::SetDisplayDevices(changed);

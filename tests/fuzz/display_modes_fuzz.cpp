@@ -61,7 +61,7 @@ bool ParseEntry(const std::wstring& text, Entry& entry) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzz::FreshInput fresh;
   FuzzedDataProvider input(data, size);
-  host::SetStringResource(10000 + 26, kLetterbox);  // the resources outlive a Reset
+  host::SetStringResource(10000 + TEXT_LETTERBOX, kLetterbox);  // the resources outlive a Reset
 
   auto size16 = [&] { return input.ConsumeIntegralInRange<std::uint32_t>(1, 8192); };
   auto pick = [&](std::uint32_t& width, std::uint32_t& height) {

@@ -13,7 +13,6 @@
 // - a second synchronisation leaves the file's bytes as they are;
 // - plugins.txt holds its fixed lines, unless it is read-only and keeps its bytes.
 #include <algorithm>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -79,9 +78,7 @@ bool FileText(const std::wstring& name, std::string& text) {
   return true;
 }
 
-std::string Bytes(const std::wstring& path) {
-  return host::ReadFile(path).value_or(std::string("\x01missing"));
-}
+using fuzz::Bytes;
 
 std::size_t Occurrences(std::string_view text, std::string_view part) {
   std::size_t count = 0;

@@ -2,13 +2,12 @@
 // The launcher's state for the targets that run feature code, and the install they share.
 #include <string>
 
-#include "platform/host/control.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/launcher_state.h"
 
 namespace fuzz {
 
-const std::wstring kInstallKey = L"Software\\Wow6432Node\\Veldmoor Softworks\\Quorvex4";
+const std::wstring kInstallKey = kTestInstallKey;
 const std::wstring kInstall = L"C:\\Games\\Q4\\";
 
 // The launcher's state fresh for an input, and the stand-in fresh after it.
@@ -17,9 +16,6 @@ struct FreshInput : FreshStandInAfter {
 };
 
 // An install registered at kInstall, whose folder exists.
-inline void RegisterInstall() {
-  host::MakeFolders(kInstall);
-  host::SetRegistryString(kInstallKey, L"Installed Path", kInstall);
-}
+inline void RegisterInstall() { RegisterTestInstall(kInstall); }
 
 }  // namespace fuzz

@@ -155,6 +155,11 @@ inline std::string Printable(const std::string& bytes) {
   return Printable(wide);
 }
 
+// A file's bytes, or a text no file of a target holds when it is missing.
+inline std::string Bytes(const std::wstring& path) {
+  return host::ReadFile(path).value_or(std::string("\x01missing"));
+}
+
 inline std::wstring IniRead(const std::wstring& path, const std::wstring& section,
                             const std::wstring& key) {
   static wchar_t buffer[1024];  // made once: the targets read thousands of keys a second

@@ -68,7 +68,7 @@ std::wstring ReadBackOf(const std::wstring& value) {
   return text;
 }
 
-std::string Bytes() { return host::ReadFile(kPath).value_or(std::string("\x01missing")); }
+std::string Bytes() { return fuzz::Bytes(kPath); }
 
 std::wstring Read(const std::wstring& section, const std::wstring& key) {
   return fuzz::IniRead(kPath, section, key);
@@ -81,7 +81,7 @@ void CheckCutRead(const std::wstring& section, const std::wstring& key, const st
   std::vector<wchar_t> buffer(chars + 1, L'#');
   const std::uint32_t copied =
       platform::IniReadString(section, key, L"", buffer.data(), chars, kPath);
-  FUZZ_CHECK(copied < chars && buffer[copied] == L'\0');
+  FUZZ_CHECK(copied < chars && buffer[copied] == L'\0' && buffer[chars] == L'#');
   FUZZ_CHECK(std::wcslen(buffer.data()) == copied);
   const std::wstring cut(buffer.data(), copied);
   FUZZ_CHECK(whole.compare(0, cut.size(), cut) == 0);
@@ -103,10 +103,6 @@ std::uint32_t CheckIntRead(const std::wstring& section, const std::wstring& key)
   }
   return a;
 }
-
-struct Probe {
-  std::wstring section, key, value;
-};
 
 // A number as a player or the game may leave it: blanks first, a sign, decimal or 0x
 // digits, then text that is no digit of its base, all of it in quotes or not.
@@ -133,7 +129,6 @@ Number MakeNumber(FuzzedDataProvider& input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzz::FreshStandInAfter fresh;
   FuzzedDataProvider input(data, size);
-  host::MakeFolders(L"C:\\Fuzz");
   const std::string file = input.ConsumeRandomLengthString(2048);
   host::WriteFile(kPath, file);
   const Encoding encoding = EncodingOf(file);
@@ -145,11 +140,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::wstring made = Widen(input.ConsumeRandomLengthString(24));
     if (pool.size() < 10) pool.push_back(made);
     return made;
-  };
-  auto probes = [&] {
-    std::vector<Probe> all;
-    for (const auto& [s, k] : names.pairs) all.push_back({s, k, Read(s, k)});
-    return all;
   };
 
   for (int step = 0; step < 12 && input.remaining_bytes() > 0; ++step) {
@@ -175,7 +165,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (EncodingOf(Bytes()) != encoding) return 0;
       continue;
     }
-    const std::vector<Probe> before = probes();
+    // Every other key, to see that it keeps its value.
+    const std::vector<fuzz::Probe> before =
+        fuzz::ReadEvery(kPath, names, [&](const std::wstring& s, const std::wstring& k) {
+          return Meant(s) == Meant(section) && Meant(k) == Meant(key);
+        });
     const std::string bytesBefore = Bytes();
     const std::wstring readBefore = Read(section, key);
     FUZZ_CHECK(platform::IniWriteString(section, key, value, kPath) == 1);
@@ -200,19 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    CheckIntRead(section, key), number.value);
       FUZZ_CHECK(!"a number reads back");
     }
-    for (const Probe& probe : before) {
-      if (Meant(probe.section) == Meant(section) && Meant(probe.key) == Meant(key)) continue;
-      const std::wstring now = Read(probe.section, probe.key);
-      if (now != probe.value) {
-        std::fprintf(stderr, "writing [%s] %s changed [%s] %s from \"%s\" to \"%s\"\n",
-                     fuzz::Printable(section).c_str(), fuzz::Printable(key).c_str(),
-                     fuzz::Printable(probe.section).c_str(), fuzz::Printable(probe.key).c_str(),
-                     fuzz::Printable(probe.value).c_str(), fuzz::Printable(now).c_str());
-        std::fprintf(stderr, "file before: %s\nfile after: %s\n", fuzz::Printable(bytesBefore).c_str(),
-                     fuzz::Printable(Bytes()).c_str());
-        FUZZ_CHECK(!"other keys keep their values");
-      }
-    }
+    fuzz::CheckEvery("other keys keep their values", before, kPath);
     // A key written is one of the others for the writes after it.
     if (names.pairs.size() < 24) names.pairs.push_back({section, key});
     // A new name, and the value, keep their trailing blanks until the next rewrite, so

@@ -120,9 +120,7 @@ std::vector<fuzz::Probe> Outside(const std::wstring& path, const fuzz::IniNames&
   });
 }
 
-std::string Bytes(const std::wstring& path) {
-  return host::ReadFile(path).value_or(std::string("\x01missing"));
-}
+using fuzz::Bytes;
 
 enum class Way { Display, Advanced, PresetFields, Preset };
 

@@ -54,7 +54,6 @@ bool Check(const std::string& description) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzz::FreshInput fresh;
   FuzzedDataProvider input(data, size);
-  host::MakeFolders(L"C:\\Fuzz");
   const std::string prefs = input.ConsumeRandomLengthString(1024);
   host::WriteFile(kPrefs, prefs);
   host::SetDirect3D(host::Direct3DRuntime::Works);

@@ -25,7 +25,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -380,7 +379,7 @@ bool MeasureOptionsDialog(HMODULE module, Measurer& measurer) {
   if (!OptionsDialog) return false;
   OptionsDialogLive = true;
   HWND dialog = static_cast<HWND>(OptionsDialog);
-  SetWindowTextW(dialog, (GameDisplayName + L" " + LoadLocalString(22)).c_str());
+  SetWindowTextW(dialog, (GameDisplayName + L" " + LoadLocalString(TEXT_OPTIONS)).c_str());
   SetOptionsTexts();
   MeasureControls(dialog, "Options", measurer);
   MeasureCaption(dialog, "Options", measurer);
@@ -400,14 +399,8 @@ bool MeasureAdvancedSheet(HMODULE module, HWND owner, Measurer& measurer) {
   HWND sheet = static_cast<HWND>(platform::CreatePropertySheet(
       module, owner, L"Advanced Options", pages, AdvancedPageProc, PrepareAdvancedSheet));
   if (!sheet) return false;
-  // Each text is copied before the next is loaded: they share one buffer.
-  std::wstring title = GameDisplayName + L" ";
-  title += LoadLocalString(10);
-  title += L" ";
-  title += LoadLocalString(22);
-  SetWindowTextW(sheet, title.c_str());
-  SetAdvancedSheetTexts();
-  // The lists' entries as the launcher fills them (no install: the fade bounds are 0).
+  // The title, the texts and the lists' entries as the launcher fills them (no install:
+  // the fade bounds are 0).
   FillAdvancedSheet();
   MeasureControls(sheet, "sheet", measurer);  // the OK button
   MeasureCaption(sheet, "sheet", measurer);

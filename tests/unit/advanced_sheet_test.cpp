@@ -140,8 +140,8 @@ TEST_F(AdvancedSheetTest, SitsAtTheOptionsDialogsTopRightCorner) {
 
 TEST_F(AdvancedSheetTest, TitleTabsOkAndLabelsInThePlayersLanguage) {
   OpenAdvancedSheet();
-  EXPECT_EQ(platform::TextOf(AdvancedSheet), L"Quorvex 4 " + Text(10) + L" " + Text(22));
-  EXPECT_EQ(platform::TextOf(platform::DialogItem(AdvancedSheet, platform::kSheetOk)), Text(0));
+  EXPECT_EQ(platform::TextOf(AdvancedSheet), L"Quorvex 4 " + Text(TEXT_ADVANCED) + L" " + Text(TEXT_OPTIONS));
+  EXPECT_EQ(platform::TextOf(platform::DialogItem(AdvancedSheet, platform::kSheetOk)), Text(TEXT_OK));
   const std::pair<int, int> texts[] = {
       {IDC_SHEET_TEXTURE_LABEL, TEXT_TEXTURE},
       {IDC_SHEET_SHADOW_QUALITY_LABEL, TEXT_SHADOW_QUALITY},
@@ -169,7 +169,7 @@ TEST_F(AdvancedSheetTest, TitleTabsOkAndLabelsInThePlayersLanguage) {
     EXPECT_EQ(platform::TextOf(Control(id)), Text(text));
   }
   // The tabs carry the page titles.
-  EXPECT_EQ(host::SheetTabTitles(AdvancedSheet), (std::vector<std::wstring>{Text(29), Text(30)}));
+  EXPECT_EQ(host::SheetTabTitles(AdvancedSheet), (std::vector<std::wstring>{Text(TEXT_DETAIL_PAGE), Text(TEXT_VIEW_DISTANCE_PAGE)}));
 }
 
 TEST_F(AdvancedSheetTest, FindsControlsOnEitherPageAndNothingElse) {

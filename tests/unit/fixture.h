@@ -30,12 +30,11 @@ class LauncherTest : public ::testing::Test {
     ResetLauncherState();
   }
 
-  static std::wstring Key() { return L"Software\\Wow6432Node\\Veldmoor Softworks\\Quorvex4"; }
+  static std::wstring Key() { return kTestInstallKey; }
 
   // Registers an install folder that exists in the stand-in.
   static void RegisterInstall(const std::wstring& folder = L"C:\\Games\\Q4\\") {
-    host::MakeFolders(folder);
-    host::SetRegistryString(Key(), L"Installed Path", folder);
+    RegisterTestInstall(folder);
   }
 
   // Without a default game INI a registered start ends at the INI bootstrap.
