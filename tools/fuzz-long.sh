@@ -11,7 +11,11 @@ cores=${2:?usage: tools/fuzz-long.sh SECONDS CORES [TARGET...]}
 shift 2
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(ini dlc_list settings install_path stored_device card display_modes language bootstrap)
+  # Every target: one source file each, tests/fuzz/<target>_fuzz.cpp.
+  for source in tests/fuzz/*_fuzz.cpp; do
+    name=${source##*/}
+    targets+=("${name%_fuzz.cpp}")
+  done
 fi
 root=$PWD
 for t in "${targets[@]}"; do
