@@ -206,7 +206,7 @@ struct ReadControl {
 };
 struct ReadTemplate {
   DWORD style = 0, exStyle = 0;
-  short width = 0, height = 0;
+  short x = 0, y = 0, width = 0, height = 0;
   std::wstring caption, face;
   WORD points = 0;
   std::vector<ReadControl> controls;
@@ -223,8 +223,8 @@ bool ReadDialogTemplate(HMODULE module, int id, ReadTemplate& out) {
   out.exStyle = read.Dword();
   out.style = read.Dword();
   const WORD count = read.Word();
-  read.Short();
-  read.Short();
+  out.x = read.Short();
+  out.y = read.Short();
   out.width = read.Short();
   out.height = read.Short();
   read.TextOrNumber();  // menu
@@ -295,6 +295,8 @@ TEST_F(LauncherResources, EveryTemplateIsBuiltAsItsScriptSays) {
     ASSERT_TRUE(ReadDialogTemplate(module, id, got));
     EXPECT_EQ(got.style, want.style);
     EXPECT_EQ(got.exStyle, want.exStyle);
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
     EXPECT_EQ(got.width, want.width);
     EXPECT_EQ(got.height, want.height);
     EXPECT_EQ(got.caption, want.caption);
