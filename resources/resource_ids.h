@@ -81,7 +81,7 @@
 #define IDC_SHEET_ITEM_FADE 1156
 
 /* The texts of a block, by number (their English wording in brackets). */
-#define TEXTS_PER_BLOCK 70
+#define TEXTS_PER_BLOCK 75
 #define TEXT_OK 0
 #define TEXT_CANCEL 1
 #define TEXT_RESOLUTION 3
@@ -144,5 +144,10 @@
 #define TEXT_BORDERLESS 67
 #define TEXT_ASPECT 68
 #define TEXT_DEBRIS 69
+#define TEXT_SHEET_TITLE 70    /* the advanced sheet's caption after the game's name */
+#define TEXT_SAVE_FAILED 71    /* the path of the file follows on a line of its own */
+#define TEXT_PLAY_NAME 72      /* the image buttons' names for assistive technology */
+#define TEXT_SUPPORT_NAME 73
+#define TEXT_EXIT_NAME 74
 
 #endif
