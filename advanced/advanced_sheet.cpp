@@ -15,7 +15,7 @@
 #include "platform/controls.h"
 #include "platform/property_sheet.h"
 #include "platform/windows_ui.h"
-#include "settings/ini_files.h"
+#include "settings/current_ini.h"
 #include "settings/typed_ini.h"
 
 platform::WindowHandle AdvancedSheet = nullptr;
@@ -227,11 +227,13 @@ platform::WindowHandle FindSheetControl(int id) {
 void FillAdvancedSheet() {
   const std::wstring install = GetInstallPath();
   FadeSliderBoundsRecord& b = FadeSliderBounds;
+  // Given back as found: inside a batch it names the batch's copy, not the file.
+  const std::wstring found = CurrentIniPath;
   CurrentIniPath = install + L"Low.ini";
   ReadFadeBounds(b.grassLow, b.actorLow, b.itemLow, b.objectLow);
   CurrentIniPath = install + L"Ultra.ini";
   ReadFadeBounds(b.grassHigh, b.actorHigh, b.itemHigh, b.objectHigh);
-  CurrentIniPath = PrefsIniPath();
+  CurrentIniPath = found;
 
   AdvancedSheetControlsRecord& c = AdvancedSheetControls;
   for (const ListControl& list : kLists) c.*list.handle = FindSheetControl(list.id);

@@ -9,6 +9,7 @@
 #include "display/recognition.h"
 #include "locale/language.h"
 #include "locale/text.h"
+#include "options/options_controls.h"
 #include "options/options_dialog.h"
 #include "platform/shell.h"
 #include "platform/steam.h"
@@ -16,7 +17,6 @@
 #include "platform/windows_ui.h"
 #include "resources/resource_ids.h"
 #include "settings/current_ini.h"
-#include "settings/ini_batch.h"
 #include "settings/typed_ini.h"
 
 // The one place to change the support page.
@@ -216,12 +216,8 @@ void CreateMainPanel() {
   platform::InvalidateWithoutErase(panel);
   // After the panel is on the screen, so that the player sees it while detection runs.
   OpenDirect3D();
-  if (installed && Direct3DObject) {
-    // A new card's description reaches the file together with its detection's preset.
-    const bool newCard = !StoredDeviceUnchanged();
-    if (newCard) BeginIniBatch(CurrentIniPath);
-    if (CheckStoredDevice()) DetectHardwareDefaults();
-    if (newCard) EndIniBatch();
-  }
-  CloseDirect3D();
+  if (installed && Direct3DObject && CheckStoredDevice()) DetectHardwareDefaults();
+  // An Options dialog opened from the panel while the unowned preset message was up
+  // took this Direct3D over; its own close releases it.
+  if (!OptionsDialogLive) CloseDirect3D();
 }

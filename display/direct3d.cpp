@@ -4,6 +4,8 @@
 
 #include "platform/ini.h"
 #include "platform/windows_ui.h"
+#include "settings/current_ini.h"
+#include "settings/ini_batch.h"
 #include "settings/ini_files.h"
 #include "settings/typed_ini.h"
 
@@ -92,18 +94,23 @@ std::uint32_t DefaultAdapterMaxAnisotropy() {
   return maxAnisotropy;
 }
 
-bool StoredDeviceUnchanged() {
-  return ReadsBackAs(ReadIniString(L"Display", L"sD3DDevice"), StoredDeviceText());
-}
-
 bool CheckStoredDevice() {
   const std::wstring stored = ReadIniString(L"Display", L"sD3DDevice");
   const std::wstring current = StoredDeviceText();
-  const bool written = WriteIniText(L"Display", L"sD3DDevice", L"\"" + current + L"\"") != 0;
+  const std::wstring value = L"\"" + current + L"\"";
+  // The same card: written again as it stands, which leaves the file as it is.
+  if (ReadsBackAs(stored, current)) {
+    WriteIniText(L"Display", L"sD3DDevice", value);
+    return false;
+  }
+  // On its own and at once, so that a start ended at a detection box does not detect
+  // again, and a full disk cuts nothing.
+  BeginIniBatch(CurrentIniPath);
+  WriteIniText(L"Display", L"sD3DDevice", value);
+  if (!EndIniBatch()) return false;
   // Compared as the next start will read it: a long description comes back cut, and
   // would otherwise count as a new card at every start.
-  if (written) return stored != ReadIniString(L"Display", L"sD3DDevice");
-  return !ReadsBackAs(stored, current);
+  return stored != ReadIniString(L"Display", L"sD3DDevice");
 }
 
 void EnumerateDisplayModes(AspectClass selected, DisplayModeRecord records[kDisplayModeRecords]) {

@@ -36,9 +36,9 @@ std::wstring DefaultAdapterDescription();
 std::uint32_t DefaultAdapterVendorId();
 std::uint32_t DefaultAdapterMaxAnisotropy();
 
-// True when the adapter differs from the one the preferences INI records; records it.
+// True when the adapter differs from the one the preferences INI recorded and the file
+// now records the new one, in a write of its own that ends before anything else runs.
+// A new card that cannot be recorded (a read-only file, a full disk) gives false: its
+// detection would run again at every start, and its preset could not be saved either.
 bool CheckStoredDevice();
-// Whether CheckStoredDevice will find the same adapter, without writing: the everyday
-// start, whose check then writes nothing new.
-bool StoredDeviceUnchanged();
 void EnumerateDisplayModes(AspectClass selected, DisplayModeRecord records[kDisplayModeRecords]);

@@ -36,6 +36,13 @@ void ShowPresetMessage(int stringNumber) {
                            platform::kMessageBoxOk | platform::kMessageBoxIconInformation);
 }
 
+void ShowSaveFailedMessage(platform::WindowHandle owner, const std::wstring& file) {
+  const std::wstring caption = LoadLocalString(TEXT_VIDEO_SETTINGS);
+  const std::wstring text = std::wstring(LoadLocalString(TEXT_SAVE_FAILED)) + L"\n" + file;
+  platform::ShowMessageBox(owner, text, caption,
+                           platform::kMessageBoxOk | platform::kMessageBoxIconError);
+}
+
 bool ApplyPreset(PresetTier tier) {
   const Preset* preset = nullptr;
   for (const Preset& candidate : kPresets)
@@ -56,14 +63,18 @@ bool ApplyPreset(PresetTier tier) {
   CurrentIniPath = presetPath;
   ReadPresetDisplaySettings();
   ReadAdvancedSettings();
-  BeginIniBatch(PrefsIniPath());
+  const std::wstring prefs = PrefsIniPath();
+  BeginIniBatch(prefs);
   WriteAdvancedSettings();
   WriteDisplaySettings();
-  EndIniBatch();
+  // Ended before any box shows: a box's loop lets the player act, or the launcher end.
+  const bool saved = EndIniBatch();
   RefreshOptionsControls();
   ShowAdvancedSettings();
 
-  if (preset->message == 0) {
+  if (!saved) {
+    ShowSaveFailedMessage(PresetMessageOwner(), prefs);
+  } else if (preset->message == 0) {
     const std::wstring caption = LoadLocalString(TEXT_UNRECOGNISED_CAPTION);
     const std::wstring text = LoadLocalString(TEXT_UNRECOGNISED);
     platform::ShowMessageBox(PresetMessageOwner(), text, caption, platform::kMessageBoxOk);

@@ -173,13 +173,16 @@ void OnCommand(int id, unsigned notification) {
       if (AdvancedSheetOpen) CloseAdvancedSheet();
       else OpenAdvancedSheet();
       break;
-    case kOptionsOkId:
-      BeginIniBatch(CurrentIniPath);
+    case kOptionsOkId: {
+      const std::wstring prefs = CurrentIniPath;
+      BeginIniBatch(prefs);
       WriteDisplaySettings();
       WriteAdvancedSettings();
-      EndIniBatch();
-      CloseWithAdvancedSheet(false);
+      if (!EndIniBatch()) ShowSaveFailedMessage(OptionsDialog, prefs);
+      // The box's loop may have ended the dialog already (a destroy from outside).
+      if (OptionsDialogLive) CloseWithAdvancedSheet(false);
       break;
+    }
     case kOptionsCancelId:
       CloseWithAdvancedSheet(false);
       break;

@@ -22,6 +22,11 @@ bool MoveFileOver(const std::wstring& from, const std::wstring& to);
 // A read-only file is not removed, as on Windows.
 bool RemoveFile(const std::wstring& path);
 std::uint32_t GetAttributes(const std::wstring& path);
+// The file a path leads to once its symbolic links are followed (players link their INI
+// files into synced folders); the path itself when it is no link or cannot be followed.
+std::wstring LinkTarget(const std::wstring& path);
+// How many names (hard links) a file has; 0 when that cannot be told.
+std::uint32_t FileNameCount(const std::wstring& path);
 bool SetAttributes(const std::wstring& path, std::uint32_t attributes);
 
 }  // namespace platform

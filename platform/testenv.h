@@ -22,6 +22,11 @@ void RemoveFile(const std::wstring& path);
 std::wstring WindowsFolder();
 // The file's bytes; nothing when it cannot be read.
 std::optional<std::string> FileBytes(const std::wstring& path);
+// A second name for a file: a symbolic link or a hard link. False, with the reason in
+// whyNot, where the platform lets the test make none (Windows needs a right or developer
+// mode for a symbolic link; Wine's call says it made one and makes nothing).
+bool MakeLink(const std::wstring& link, const std::wstring& target, bool symbolic,
+              std::string& whyNot);
 // Whether a read-only file refuses to be opened for writing, as on Windows. Wine run as
 // root lets it be written.
 bool ReadOnlyFilesRefuseWrites();

@@ -22,31 +22,41 @@ void RemoveCopy(const std::wstring& copy) {
   platform::RemoveFile(copy);
 }
 
-}  // namespace
+// Another name of the file would keep the old text after a replacement.
+bool SharesItsText(const std::wstring& file) { return platform::FileNameCount(file) > 1; }
 
-std::wstring IniCopyPath(const std::wstring& file) { return file + L".tmp"; }
-
-namespace {
 // Where the batch's reads and writes go: the copy, or the file itself when it is written
 // as it stands or the batch is spoiled (its reads then meet the file as it was).
 std::wstring BatchPath() {
   const IniBatchRecord& b = IniBatch;
   return b.inPlace || b.spoiled ? b.file : IniCopyPath(b.file);
 }
+
 }  // namespace
 
-void BeginIniBatch(const std::wstring& file) {
+std::wstring IniCopyPath(const std::wstring& file) {
+  if (file.empty()) return L"~";
+  // The last character turned into a tilde: the same length, never the file itself.
+  std::wstring copy = file;
+  copy.back() = copy.back() == L'~' ? L'_' : L'~';
+  return copy;
+}
+
+void BeginIniBatch(const std::wstring& path) {
   IniBatchRecord& b = IniBatch;
   if (b.depth++ > 0) {
     CurrentIniPath = BatchPath();
     return;
   }
-  b.file = file;
+  b.path = path;
+  b.file = platform::LinkTarget(path);
   b.spoiled = false;
-  b.attributes = platform::GetAttributes(file);
-  b.inPlace = b.attributes != platform::kInvalidAttributes &&
-              (b.attributes & (platform::kAttributeReadOnly | platform::kAttributeDirectory));
-  const std::wstring copy = IniCopyPath(file);
+  b.attributes = platform::GetAttributes(b.file);
+  const bool exists = b.attributes != platform::kInvalidAttributes;
+  b.inPlace = exists && ((b.attributes & (platform::kAttributeReadOnly |
+                                          platform::kAttributeDirectory)) ||
+                         SharesItsText(b.file));
+  const std::wstring copy = IniCopyPath(b.file);
   if (!b.inPlace) {
     RemoveCopy(copy);  // one a crash left
     // One that will not go (a folder of its name, a file held open) would otherwise stop
@@ -54,33 +64,34 @@ void BeginIniBatch(const std::wstring& file) {
     b.inPlace = platform::PathExists(copy);
   }
   // Without a file the batch's first write makes the copy, as it would make the file.
-  if (!b.inPlace && b.attributes != platform::kInvalidAttributes) {
-    b.spoiled = !platform::CopyFileOver(file, copy);
-    // A hidden or system copy would refuse the platform's rewrite.
-    if (!b.spoiled && !PlainAttributes(b.attributes))
-      b.spoiled = !platform::SetAttributes(copy, platform::kAttributeNormal);
-  }
+  // The copy takes the file's hidden and system flags with it, so its writes meet what
+  // writes into the file itself would.
+  if (!b.inPlace && exists) b.spoiled = !platform::CopyFileOver(b.file, copy);
   CurrentIniPath = BatchPath();
 }
 
-void EndIniBatch() {
+bool EndIniBatch() {
   IniBatchRecord& b = IniBatch;
-  if (b.depth == 0) return;
+  if (b.depth == 0) return true;
   if (--b.depth > 0) {
     CurrentIniPath = BatchPath();
-    return;
+    return !b.spoiled;
   }
-  CurrentIniPath = b.file;
-  if (b.inPlace) return;
+  CurrentIniPath = b.path;
+  if (b.inPlace) return !b.spoiled;
 
   const std::wstring copy = IniCopyPath(b.file);
-  if (!b.spoiled && platform::PathExists(copy)) {
+  const bool copied = platform::PathExists(copy);
+  // No copy and nothing spoiled: the batch wrote nothing into a file that is not there.
+  if (!b.spoiled && !copied) return true;
+  if (!b.spoiled) {
     const bool attributesBack = b.attributes == platform::kInvalidAttributes ||
                                 PlainAttributes(b.attributes) ||
                                 platform::SetAttributes(copy, b.attributes);
-    if (attributesBack && platform::MoveFileOver(copy, b.file)) return;
+    if (attributesBack && platform::MoveFileOver(copy, b.file)) return true;
   }
   RemoveCopy(copy);
+  return false;
 }
 
 bool IniBatchSpoiled() { return IniBatch.depth > 0 && IniBatch.spoiled; }
@@ -92,14 +103,19 @@ void NoteIniWrite(bool written) {
 }
 
 bool CopyIniFileOver(const std::wstring& from, const std::wstring& to) {
-  const std::wstring copy = IniCopyPath(to);
+  const std::wstring file = platform::LinkTarget(to);
+  const std::wstring copy = IniCopyPath(file);
+  RemoveCopy(copy);  // one a crash left, read-only when it came from the install
+  // A copy's place that stays taken, or a file of several names, is copied over as it
+  // stands, as the file would be without a copy.
+  if (platform::PathExists(copy) || SharesItsText(file)) return platform::CopyFileOver(from, file);
   if (platform::CopyFileOver(from, copy)) {
     // Install files may be read-only; a read-only copy could not be removed on failure.
     const std::uint32_t attributes = platform::GetAttributes(copy);
     const bool writable = attributes != platform::kInvalidAttributes &&
                           (!(attributes & platform::kAttributeReadOnly) ||
                            platform::SetAttributes(copy, platform::kAttributeNormal));
-    if (writable && platform::MoveFileOver(copy, to)) return true;
+    if (writable && platform::MoveFileOver(copy, file)) return true;
   }
   RemoveCopy(copy);
   return false;

@@ -39,6 +39,9 @@ void MakeFolders(const std::wstring& windowsPath);
 // A file, or a folder with everything in it.
 void RemovePath(const std::wstring& windowsPath);
 
+// A symbolic or hard link to a file, on disk; false with the files in memory.
+bool MakeLink(const std::wstring& link, const std::wstring& target, bool symbolic);
+
 void SetAdministrator(bool administrator);
 enum class Elevation { Accept, Decline, Fail };
 void SetElevation(Elevation outcome, std::uint32_t failureCode = 5);
@@ -144,6 +147,19 @@ int Drags();
 // screen point, in that window's client coordinates.
 void QueueMouseMove(int screenX, int screenY);
 void QueueLeftButtonDown(int screenX, int screenY);
+// A player's click on a button or check box (host::ClickControl), taken by whichever
+// loop runs when its turn comes; dropped while the control's window is disabled, as a
+// message box disables its owner.
+void QueueClick(platform::WindowHandle control);
+// The player presses OK on the message box that is up. A box runs its own loop over the
+// queued input until its answer comes, or answers once nothing is queued (the player
+// closes it); a posted quit request ends it.
+void QueueBoxAnswer();
+// The process ended from outside (a crash, a log-off) when its turn comes: EndProcess's
+// exception, with what was written so far left as it is.
+void QueueProcessEnd();
+// Runs once, as the next message box comes up, before its loop.
+void OnNextMessageBox(std::function<void()> whileUp);
 
 // A slider's thumb dragged to a position as a player would (kept within the range);
 // the parent hears of the move. A hidden or disabled slider takes no drag (false).

@@ -147,6 +147,10 @@ std::optional<std::string> ReadFile(const std::wstring& windowsPath) {
 void MakeFolders(const std::wstring& windowsPath) { Files().MakeFolders(windowsPath); }
 void RemovePath(const std::wstring& windowsPath) { Files().Remove(windowsPath); }
 
+bool MakeLink(const std::wstring& link, const std::wstring& target, bool symbolic) {
+  return Files().Link(link, target, symbolic);
+}
+
 void SetAdministrator(bool administrator) { S().administrator = administrator; }
 void SetElevation(Elevation outcome, std::uint32_t failureCode) {
   S().elevation = outcome;

@@ -162,6 +162,33 @@ class DiskStore final : public FileStore {
       it = flags_.erase(it);
   }
 
+  std::wstring Target(const std::wstring& path) override {
+    std::error_code error;
+    const fs::path file = host::HostPath(path);
+    if (!fs::is_symlink(fs::symlink_status(file, error))) return path;
+    const std::string target = fs::canonical(file, error).string();
+    const std::string root = fs::canonical(root_, error).string() + "/";
+    // Only what lies below the root has a Windows path: its first part is the drive.
+    if (error || target.compare(0, root.size(), root) != 0) return path;
+    std::string rest = target.substr(root.size());
+    const std::size_t slash = rest.find('/');
+    std::string windows = rest.substr(0, slash) + ":" + (slash == std::string::npos ? "/" : rest.substr(slash));
+    for (char& c : windows)
+      if (c == '/') c = '\\';
+    return Widen(windows);
+  }
+
+  std::uint32_t Names(const std::wstring& path) override {
+    std::error_code error;
+    const auto count = fs::hard_link_count(host::HostPath(path), error);
+    return error ? 0 : static_cast<std::uint32_t>(count);
+  }
+
+  bool Link(const std::wstring& link, const std::wstring& target, bool symbolic) override {
+    const std::string from = host::HostPath(link), to = host::HostPath(target);
+    return (symbolic ? ::symlink(to.c_str(), from.c_str()) : ::link(to.c_str(), from.c_str())) == 0;
+  }
+
   std::optional<std::vector<StoreEntry>> List(const std::wstring& folder) override {
     std::error_code error;
     const fs::path hostFolder = host::HostPath(folder);
@@ -317,6 +344,11 @@ class MemoryStore final : public FileStore {
          child != nodes_.end() && child->first.compare(0, prefix.size(), prefix) == 0;)
       child = nodes_.erase(child);
   }
+
+  // The store in memory holds no links.
+  std::wstring Target(const std::wstring& path) override { return path; }
+  std::uint32_t Names(const std::wstring& path) override { return Find(path) ? 1 : 0; }
+  bool Link(const std::wstring&, const std::wstring&, bool) override { return false; }
 
   std::optional<std::vector<StoreEntry>> List(const std::wstring& folder) override {
     const Node* node = Find(folder);

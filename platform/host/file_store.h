@@ -53,6 +53,12 @@ class FileStore {
   virtual void MakeFolders(const std::wstring& path) = 0;
   // A file, or a folder with everything in it.
   virtual void Remove(const std::wstring& path) = 0;
+  // Where a path's symbolic link leads, as a Windows path; the path itself otherwise.
+  virtual std::wstring Target(const std::wstring& path) = 0;
+  // A file's number of names (hard links).
+  virtual std::uint32_t Names(const std::wstring& path) = 0;
+  // A link at `link` to the file `target`; false where the store makes none.
+  virtual bool Link(const std::wstring& link, const std::wstring& target, bool symbolic) = 0;
   // A folder's entries in no particular order, without "." and ".."; nothing when the
   // path is no folder.
   virtual std::optional<std::vector<StoreEntry>> List(const std::wstring& folder) = 0;

@@ -59,6 +59,12 @@ std::uint32_t GetAttributes(const std::wstring& path) {
   return attributes ? attributes : kAttributeNormal;
 }
 
+std::wstring LinkTarget(const std::wstring& path) { return Files().Target(path); }
+
+std::uint32_t FileNameCount(const std::wstring& path) {
+  return Files().Kind(path) == EntryKind::File ? Files().Names(path) : 0;
+}
+
 bool SetAttributes(const std::wstring& path, std::uint32_t attributes) {
   if (!host::detail::WriteGoesThrough()) return false;
   return Files().SetFlags(path, attributes & host::detail::kKeptFlags);

@@ -74,11 +74,16 @@ struct HostBitmap {
   int id = 0, width = 0, height = 0;
 };
 
+// What the message loop (the launcher's, or a message box's own) takes next: a posted
+// message, a player's mouse input at a screen point, a player's click on a control, the
+// player's answer to the message box that is up, or the process ended from outside.
+enum class InputKind { Posted, Mouse, Click, BoxAnswer, EndProcess };
 struct QueuedInput {
   platform::WindowHandle window;  // null: mouse input at a screen point
   unsigned message;
   std::uintptr_t wParam;
   std::intptr_t lParam;
+  InputKind kind = InputKind::Posted;
 };
 
 struct State {
@@ -121,6 +126,8 @@ struct State {
   int openDeviceContexts = 0;
   TextMeasuring measuring = TextMeasuring::Works;
   std::deque<QueuedInput> queue;
+  int boxesUp = 0;  // message boxes whose own loop runs
+  std::function<void()> boxHook;  // runs once, as the next box comes up
   std::vector<DeliveredMessage> delivered;
   std::function<void()> dragHook;
   int drags = 0;

@@ -1,9 +1,13 @@
-// Message boxes are recorded; the message loop delivers what was posted (and queued
-// mouse input), then finds the quit request or nothing to wait for.
+// Message boxes are recorded and run their own loop, as on Windows: while one is up, its
+// owner takes no input from the player, and everything else the loop meets is dispatched.
+// The launcher's message loop delivers what was posted (and queued player input), then
+// finds the quit request or nothing to wait for.
 #include "platform/ui.h"
 
 #include <cstring>
+#include <utility>
 
+#include "platform/host/dialog_input.h"
 #include "platform/host/state.h"
 #include "platform/windows_ui.h"
 
@@ -15,6 +19,7 @@ struct Fetched {
   unsigned message;
   std::uintptr_t wParam;
   std::intptr_t lParam;
+  InputKind kind;
 };
 static_assert(sizeof(Fetched) <= sizeof(platform::QueuedMessage::storage), "must fit");
 
@@ -29,6 +34,62 @@ HostWindow* WindowAt(int x, int y) {
   }
   return nullptr;
 }
+
+// A disabled window and everything in it take no input from the player.
+bool TakesInput(HostWindow* window) {
+  for (HostWindow* at = window; at; at = at->parent)
+    if (!at->enabled) return false;
+  return true;
+}
+
+// The next input for the loop that runs; false when there is none for it. A box's answer
+// stays queued for the box, and is dropped when no box is up.
+bool NextInput(Fetched& out) {
+  while (!S().queue.empty()) {
+    QueuedInput input = S().queue.front();
+    if (input.kind == InputKind::BoxAnswer) {
+      if (S().boxesUp > 0) return false;
+      S().queue.pop_front();
+      continue;
+    }
+    S().queue.pop_front();
+    if (input.kind == InputKind::Mouse) {
+      // Mouse input goes to the window under the point, in its client coordinates.
+      const int x = platform::PointX(input.lParam), y = platform::PointY(input.lParam);
+      HostWindow* target = WindowAt(x, y);
+      if (!target || !TakesInput(target)) continue;
+      input.window = target;
+      input.lParam = platform::PackPoint(x - target->rect.left, y - target->rect.top);
+    } else if (input.kind == InputKind::Click) {
+      HostWindow* control = FindWindow(input.window);
+      if (!control || !TakesInput(control)) continue;
+    }
+    out = {input.window, input.message, input.wParam, input.lParam, input.kind};
+    return true;
+  }
+  return false;
+}
+
+void Store(const Fetched& fetched, platform::QueuedMessage& message) {
+  std::memcpy(message.storage, &fetched, sizeof(fetched));
+}
+
+// The box's own loop: what the player does while it is up, until they answer it. As on
+// Windows, a quit request is taken only once nothing else is queued, and ends the box.
+void RunBoxLoop() {
+  ++S().boxesUp;
+  struct Down {
+    ~Down() { --S().boxesUp; }
+  } down;
+  Fetched fetched{};
+  while (NextInput(fetched)) {
+    platform::QueuedMessage message;
+    Store(fetched, message);
+    platform::TranslateAndDispatch(message);
+  }
+  if (!S().queue.empty() && S().queue.front().kind == InputKind::BoxAnswer)
+    S().queue.pop_front();
+}
 }  // namespace
 
 namespace platform {
@@ -36,28 +97,25 @@ namespace platform {
 int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                    unsigned flags) {
   // Windows makes no box for an owner that is not a window.
-  if (owner && !FindWindow(owner)) {
+  HostWindow* ownerWindow = owner ? FindWindow(owner) : nullptr;
+  if (owner && !ownerWindow) {
     S().lastError = 1400;  // invalid window handle
     return 0;
   }
   S().messages.push_back({owner, text, caption, flags});
+  // The box disables its owner while it is up, and enables it again after.
+  const bool disables = ownerWindow && ownerWindow->enabled;
+  if (disables) ownerWindow->enabled = false;
+  if (S().boxHook) std::exchange(S().boxHook, nullptr)();
+  RunBoxLoop();
+  if (disables && FindWindow(owner)) FindWindow(owner)->enabled = true;
   return 1;  // IDOK
 }
 
 bool FetchMessage(QueuedMessage& message) {
-  while (!S().queue.empty()) {
-    QueuedInput input = S().queue.front();
-    S().queue.pop_front();
-    if (!input.window) {
-      // Mouse input goes to the window under the point, in its client coordinates.
-      const int x = PointX(input.lParam), y = PointY(input.lParam);
-      HostWindow* target = WindowAt(x, y);
-      if (!target) continue;
-      input.window = target;
-      input.lParam = PackPoint(x - target->rect.left, y - target->rect.top);
-    }
-    const Fetched fetched{input.window, input.message, input.wParam, input.lParam};
-    std::memcpy(message.storage, &fetched, sizeof(fetched));
+  Fetched fetched{};
+  if (NextInput(fetched)) {
+    Store(fetched, message);
     return true;
   }
   if (!S().quitPosted) S().loopIdled = true;
@@ -67,7 +125,15 @@ bool FetchMessage(QueuedMessage& message) {
 void TranslateAndDispatch(const QueuedMessage& message) {
   Fetched fetched;
   std::memcpy(&fetched, message.storage, sizeof(fetched));
-  SendWindowMessage(fetched.window, fetched.message, fetched.wParam, fetched.lParam);
+  switch (fetched.kind) {
+    case InputKind::Click:
+      host::ClickControl(fetched.window);
+      return;
+    case InputKind::EndProcess:
+      throw host::ProcessExit{1};
+    default:
+      SendWindowMessage(fetched.window, fetched.message, fetched.wParam, fetched.lParam);
+  }
 }
 
 void PostQuit(int exitCode) {
@@ -77,14 +143,16 @@ void PostQuit(int exitCode) {
 
 // As on Windows, the quit request comes only once the queue holds nothing else.
 PendingMessage PeekPendingMessage() {
-  if (!S().queue.empty()) return PendingMessage::Other;
+  for (const QueuedInput& input : S().queue)
+    if (input.kind != InputKind::BoxAnswer) return PendingMessage::Other;
   return S().quitPosted ? PendingMessage::Quit : PendingMessage::None;
 }
 
 bool DispatchOneMessage() {
-  if (S().queue.empty()) return false;
   QueuedMessage message;
-  if (!FetchMessage(message)) return false;
+  Fetched fetched{};
+  if (!NextInput(fetched)) return false;
+  Store(fetched, message);
   TranslateAndDispatch(message);
   return true;
 }

@@ -575,13 +575,24 @@ void SetDragHook(std::function<void()> hook) { S().dragHook = std::move(hook); }
 int Drags() { return S().drags; }
 
 void QueueMouseMove(int screenX, int screenY) {
-  S().queue.push_back({nullptr, platform::kMessageMouseMove, 0, platform::PackPoint(screenX, screenY)});
+  S().queue.push_back({nullptr, platform::kMessageMouseMove, 0,
+                       platform::PackPoint(screenX, screenY), InputKind::Mouse});
 }
 
 void QueueLeftButtonDown(int screenX, int screenY) {
-  S().queue.push_back(
-      {nullptr, platform::kMessageLeftButtonDown, 1, platform::PackPoint(screenX, screenY)});
+  S().queue.push_back({nullptr, platform::kMessageLeftButtonDown, 1,
+                       platform::PackPoint(screenX, screenY), InputKind::Mouse});
 }
+
+void QueueClick(platform::WindowHandle control) {
+  S().queue.push_back({control, 0, 0, 0, InputKind::Click});
+}
+
+void QueueBoxAnswer() { S().queue.push_back({nullptr, 0, 0, 0, InputKind::BoxAnswer}); }
+
+void QueueProcessEnd() { S().queue.push_back({nullptr, 0, 0, 0, InputKind::EndProcess}); }
+
+void OnNextMessageBox(std::function<void()> whileUp) { S().boxHook = std::move(whileUp); }
 
 DeviceContextState DeviceContextOf(platform::DeviceContext dc) {
   const DeviceContextState* found = FindDc(dc);

@@ -35,6 +35,46 @@ bool RemoveFile(const std::wstring& path) { return DeleteFileW(path.c_str()) != 
 
 std::uint32_t GetAttributes(const std::wstring& path) { return GetFileAttributesW(path.c_str()); }
 
+namespace {
+// Opened for no access at all, so that a file held open by the game or a read-only one
+// still answers.
+HANDLE OpenForQuery(const std::wstring& path) {
+  return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+}  // namespace
+
+std::wstring LinkTarget(const std::wstring& path) {
+  HANDLE file = OpenForQuery(path);
+  if (file == INVALID_HANDLE_VALUE) return path;
+  std::wstring target(MAX_PATH + 8, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(file, target.data(), static_cast<DWORD>(target.size()),
+                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (length >= target.size()) {
+    target.resize(length + 1);
+    length = GetFinalPathNameByHandleW(file, target.data(), static_cast<DWORD>(target.size()),
+                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  }
+  CloseHandle(file);
+  if (length == 0 || length >= target.size()) return path;
+  target.resize(length);
+  // The answer comes in the long-path form, which the rest of the launcher does not use.
+  if (target.compare(0, 8, L"\\\\?\\UNC\\") == 0) target = L"\\" + target.substr(7);
+  else if (target.compare(0, 4, L"\\\\?\\") == 0) target = target.substr(4);
+  // The same file under another spelling (case, short names) is no link.
+  if (CompareStringOrdinal(target.c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL) return path;
+  return target;
+}
+
+std::uint32_t FileNameCount(const std::wstring& path) {
+  HANDLE file = OpenForQuery(path);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  return known ? info.nNumberOfLinks : 0;
+}
+
 bool SetAttributes(const std::wstring& path, std::uint32_t attributes) {
   return SetFileAttributesW(path.c_str(), attributes) != 0;
 }

@@ -393,9 +393,10 @@ TEST_F(AdvancedSheetTest, SliderRangesComeFromLowAndUltraTimesTen) {
     } else {
       PutPresets(each.low, each.ultra);
     }
+    // Given back as it was found, as inside a batch, where it names the copy.
     CurrentIniPath = L"C:\\Elsewhere\\other.ini";
     OpenAdvancedSheet();
-    EXPECT_EQ(CurrentIniPath, PrefsIniPath());
+    EXPECT_EQ(CurrentIniPath, L"C:\\Elsewhere\\other.ini");
     const std::pair<int, Range> sliders[] = {
         {kActor, each.actor}, {kItem, each.item}, {kObject, each.object}, {kGrass, each.grass}};
     for (const auto& [id, range] : sliders) {

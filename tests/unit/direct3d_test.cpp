@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/ini.h"
 #include "settings/ini_files.h"
 #include "settings/typed_ini.h"
@@ -271,27 +272,38 @@ TEST_F(StoredDevice, AFailingIdentifierGivesAnEmptyDescription) {
   CloseDirect3D();
 }
 
-// When the write fails (a read-only file), a long description is compared as far as a
-// read gives the stored value back, so the same card is not new at every start.
-TEST_F(StoredDevice, AFailedWriteComparesALongDescriptionAsFarAsAReadGoes) {
+// The stored value as a read gives it back is the same card, without the batch a new
+// card's record takes; a new card that cannot be recorded (a read-only file, a full disk)
+// is no new card, since its detection could be saved no more than the card.
+TEST_F(StoredDevice, ALongDescriptionIsTheSameCardAsFarAsAReadGoesAndAnUnrecordedOneIsNone) {
   std::string description(300, 'x');
   description.front() = '<';
   std::string other = description;
   other[100] = 'y';
   const struct {
     std::string stored;
-    bool changed;
+    bool newCard;
   } cases[] = {
-      {description.substr(0, 259), false}, {description.substr(0, 300), false},
-      {description.substr(0, 257), true},  {other.substr(0, 259), true},
+      {description.substr(0, 259), false}, {description.substr(0, 258), false},
+      {description.substr(0, 300), false}, {description.substr(0, 257), true},
+      {other.substr(0, 259), true},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.size());
     const std::string prefs = "[Display]\r\nsD3DDevice=\"" + c.stored + "\"\r\n";
     host::WriteFile(CurrentIniPath, prefs);
-    host::SetFailedWrite(host::FailedWrite::KeepsFile);  // refused, as a read-only file is
+    host::FailPlatformWrite(0);
+    const int writesBefore = host::PlatformWrites();
+    host::SetFailedWrite(host::FailedWrite::KeepsFile);
     host::FailPlatformWrite(1);
-    EXPECT_EQ(Check(description), c.changed) << c.stored.size();
+    EXPECT_FALSE(Check(description)) << "nothing could be recorded";
     EXPECT_EQ(Prefs(), prefs);
+    EXPECT_EQ(host::PlatformWrites() - writesBefore, 1) << "one write, in place or the copy";
+    EXPECT_FALSE(platform::PathExists(IniCopyPath(CurrentIniPath)));
+
+    host::FailPlatformWrite(0);
+    EXPECT_EQ(Check(description), c.newCard);
+    EXPECT_FALSE(Check(description)) << "recorded: the next start finds the same card";
   }
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const wchar_t* kFolder = L"C:\\Users\\player\\Documents\\My Games\\Quorvex4";
 const std::wstring kPrefs = std::wstring(kFolder) + L"\\Quorvex4Prefs.ini";
-const std::wstring kCopy = kPrefs + L".tmp";
+const std::wstring kCopy = IniCopyPath(kPrefs);
 
 // Keys in several sections, new and existing, so that the file is rewritten each time;
 // the player's own keys come last in the file, where a cut would take them.

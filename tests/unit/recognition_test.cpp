@@ -113,8 +113,11 @@ TEST_F(Recognition, APendingQuitRequestAbandonsAndStaysQueued) {
   EXPECT_FALSE(platform::FetchMessage(message));
 }
 
+// The box's own loop takes what waits while it is up; after the player's answer, one
+// more message at most.
 TEST_F(Recognition, DispatchesOneWaitingMessageAtMost) {
   host::SetDisplayDevices({Device(L"GTX 980", 4, L"")});
+  host::QueueBoxAnswer();
   platform::PostWindowMessage(MainWindow, platform::kMessageUser, 0, 0);
   platform::PostWindowMessage(MainWindow, platform::kMessageUser, 0, 0);
   EXPECT_EQ(RecognizeGraphicsCard(), 5);
@@ -124,10 +127,21 @@ TEST_F(Recognition, DispatchesOneWaitingMessageAtMost) {
 
 TEST_F(Recognition, AQuitBehindAWaitingMessageDoesNotAbandon) {
   host::SetDisplayDevices({Device(L"GTX 980", 4, L"")});
+  host::QueueBoxAnswer();
   platform::PostWindowMessage(MainWindow, platform::kMessageUser, 0, 0);
   platform::PostQuit(0);
   EXPECT_EQ(RecognizeGraphicsCard(), 5);
   EXPECT_EQ(Dispatched, 1);
+}
+
+// A quit request that comes while the box is up ends it, and stays for the detection.
+TEST_F(Recognition, AQuitWhileTheBoxIsUpAbandons) {
+  host::SetDisplayDevices({Device(L"GTX 980", 4, L"")});
+  platform::PostWindowMessage(MainWindow, platform::kMessageUser, 0, 0);
+  platform::PostQuit(0);
+  EXPECT_EQ(RecognizeGraphicsCard(), 0);
+  EXPECT_EQ(Dispatched, 1) << "the box's loop delivered what waited before the quit";
+  EXPECT_EQ(platform::PeekPendingMessage(), platform::PendingMessage::Quit);
 }
 
 class Detection : public Recognition {

@@ -103,6 +103,16 @@ std::vector<std::string> Strays(const Snapshot& before, const Snapshot& clean,
   return strays;
 }
 
+std::string Narrowed(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+// The preset's own messages and the unrecognised card's: each says the settings were set.
+bool ClaimsASave(const host::ShownMessage& message) {
+  const std::wstring savedCaption = L"s" + std::to_wstring(TEXT_VIDEO_SETTINGS);
+  const std::wstring failed = L"s" + std::to_wstring(TEXT_SAVE_FAILED);
+  return message.caption == L"s" + std::to_wstring(TEXT_UNRECOGNISED_CAPTION) ||
+         (message.caption == savedCaption && message.text.compare(0, failed.size(), failed) != 0);
+}
+
 std::set<std::wstring> Messages() {
   std::set<std::wstring> shown;
   for (const auto& message : host::ShownMessages()) shown.insert(message.caption + L"|" + message.text);
@@ -126,6 +136,9 @@ class WriteFaults : public LauncherTest {
     host::SetDirect3D(host::Direct3DRuntime::Works, adapter);
     host::SetDisplayDevices({{L"Quorvex Unknown Adapter", 5, L"PCI\\VEN_10DE&DEV_1111&SUBSYS_0"}});
     host::SetDesktopSize(1920, 1080);
+    for (int n : {TEXT_VIDEO_SETTINGS, TEXT_SET_TO_ULTRA, TEXT_SET_TO_MEDIUM, TEXT_DETECTING,
+                  TEXT_WILL_DETECT, TEXT_UNRECOGNISED_CAPTION, TEXT_UNRECOGNISED, TEXT_SAVE_FAILED})
+      host::SetStringResource(10000 + n, L"s" + std::to_wstring(n));
   }
 
   static void FirstStart() { LauncherMain(nullptr, "", 1); }
@@ -167,9 +180,19 @@ class WriteFaults : public LauncherTest {
         host::SetFailedWrite(effect);
         host::FailPlatformWrite(failing);
         ExitCodeOf(scenario);
+        const std::wstring notSaved = L"s" + std::to_wstring(TEXT_SAVE_FAILED) + L"\n" + PrefsIniPath();
         for (const std::wstring& shown : Messages())
-          EXPECT_TRUE(cleanMessages.count(shown)) << "a message a clean run does not show";
-        for (const std::string& stray : Strays(before, clean, Take())) ADD_FAILURE() << stray;
+          EXPECT_TRUE(cleanMessages.count(shown) || shown == L"s23|" + notSaved)
+              << "a message a clean run does not show";
+        const Snapshot faulty = Take();
+        for (const std::string& stray : Strays(before, clean, faulty)) ADD_FAILURE() << stray;
+        // No box claims what the file does not hold.
+        const std::string prefs = "C/Users/player/Documents/My Games/Quorvex4/Quorvex4Prefs.ini";
+        const auto keysOf = [&](const Snapshot& s) { return IniKeys(Find(s, prefs).value_or("")); };
+        if (keysOf(faulty) == keysOf(before) && keysOf(clean) != keysOf(before))
+          for (const auto& message : host::ShownMessages())
+            EXPECT_FALSE(ClaimsASave(message))
+                << "claims a save the file does not hold: " << Narrowed(message.text) << " of " << host::ShownMessages().size();
       }
     }
   }

@@ -47,6 +47,13 @@ std::wstring WindowsFolder() { return L"C:\\Windows"; }
 
 std::optional<std::string> FileBytes(const std::wstring& path) { return host::ReadFile(path); }
 
+bool MakeLink(const std::wstring& link, const std::wstring& target, bool symbolic,
+              std::string& whyNot) {
+  if (host::MakeLink(link, target, symbolic)) return true;
+  whyNot = "the stand-in's files in memory have no links";
+  return false;
+}
+
 bool ReadOnlyFilesRefuseWrites() { return true; }
 
 bool IsHost() { return true; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/testenv.h"
@@ -90,6 +91,25 @@ std::optional<std::string> FileBytes(const std::wstring& path) {
   while ((got = fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
   fclose(in);
   return bytes;
+}
+
+bool MakeLink(const std::wstring& link, const std::wstring& target, bool symbolic,
+              std::string& whyNot) {
+  if (!symbolic) {
+    if (CreateHardLinkW(link.c_str(), target.c_str(), nullptr)) return true;
+    whyNot = "CreateHardLinkW failed with " + std::to_string(GetLastError());
+    return false;
+  }
+  constexpr DWORD kUnprivileged = 0x2;  // developer mode
+  const bool made = CreateSymbolicLinkW(link.c_str(), target.c_str(), kUnprivileged) ||
+                    CreateSymbolicLinkW(link.c_str(), target.c_str(), 0);
+  const DWORD attributes = GetFileAttributesW(link.c_str());
+  if (made && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return true;
+  whyNot = made ? "CreateSymbolicLinkW answered success and made no link (as Wine does)"
+                : "CreateSymbolicLinkW failed with " + std::to_string(GetLastError()) +
+                      " (no right to make symbolic links, and no developer mode)";
+  return false;
 }
 
 bool ReadOnlyFilesRefuseWrites() {
