@@ -27,6 +27,10 @@ void Reset();
 // the same rules (tests/platform runs its cases on both), without the disk's wait. Off
 // at the start; a Reset keeps the choice.
 void UseFilesInMemory(bool inMemory);
+// The process ended and another starts on the same machine: files, registry and the
+// machine's settings stay; windows, queued input, the records of messages and started
+// programs, and the single-instance mutex go with the process.
+void NewProcess();
 
 // Where a Windows path such as C:\Games\Q4\x lands on the host (relative paths are
 // taken from the simulated current folder); only files on disk are there.
@@ -158,6 +162,9 @@ void QueueBoxAnswer();
 // The process ended from outside (a crash, a log-off) when its turn comes: EndProcess's
 // exception, with what was written so far left as it is.
 void QueueProcessEnd();
+// Something the player does when its turn comes in the queue, worked out then (a click
+// on a control of a window that input earlier in the queue opens).
+void QueueAction(std::function<void()> act);
 // Runs once, as the next message box comes up, before its loop.
 void OnNextMessageBox(std::function<void()> whileUp);
 

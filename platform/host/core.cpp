@@ -121,6 +121,26 @@ void Reset() {
   MakeFolders(L"C:\\Windows");
 }
 
+void NewProcess() {
+  State& s = S();
+  s.windows.clear();
+  s.deviceContexts.clear();
+  s.openDeviceContexts = 0;
+  s.queue.clear();
+  s.delivered.clear();
+  s.boxesUp = 0;
+  s.boxHook = nullptr;
+  s.messages.clear();
+  s.started.clear();
+  s.quitPosted = s.loopIdled = false;
+  s.mutexCreated = s.mutexOpen = false;
+  s.mutexExists = false;  // the system releases it with the process
+  s.direct3dLibraries = s.direct3dObjects = 0;
+  s.comBalance = 0;
+  s.steamInitCalls = s.steamShutdownCalls = 0;
+  ForgetIniParse();
+}
+
 std::string Root() { return S().root; }
 
 std::string HostPath(const std::wstring& windowsPath) {

@@ -76,14 +76,16 @@ struct HostBitmap {
 
 // What the message loop (the launcher's, or a message box's own) takes next: a posted
 // message, a player's mouse input at a screen point, a player's click on a control, the
-// player's answer to the message box that is up, or the process ended from outside.
-enum class InputKind { Posted, Mouse, Click, BoxAnswer, EndProcess };
+// player's answer to the message box that is up, the process ended from outside, or a
+// player's act that a test works out when its turn comes.
+enum class InputKind { Posted, Mouse, Click, BoxAnswer, EndProcess, Action };
 struct QueuedInput {
   platform::WindowHandle window;  // null: mouse input at a screen point
   unsigned message;
   std::uintptr_t wParam;
   std::intptr_t lParam;
   InputKind kind = InputKind::Posted;
+  std::function<void()> action;  // Action: what the player does when its turn comes
 };
 
 struct State {

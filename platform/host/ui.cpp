@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "platform/host/dialog_input.h"
@@ -22,6 +23,9 @@ struct Fetched {
   InputKind kind;
 };
 static_assert(sizeof(Fetched) <= sizeof(platform::QueuedMessage::storage), "must fit");
+
+// A fetched act waits here for its dispatch: a queued message carries plain bytes only.
+std::function<void()> PendingAction;
 
 // The visible top-level window under a screen point, the newest on top.
 HostWindow* WindowAt(int x, int y) {
@@ -64,6 +68,7 @@ bool NextInput(Fetched& out) {
       HostWindow* control = FindWindow(input.window);
       if (!control || !TakesInput(control)) continue;
     }
+    if (input.kind == InputKind::Action) PendingAction = std::move(input.action);
     out = {input.window, input.message, input.wParam, input.lParam, input.kind};
     return true;
   }
@@ -131,6 +136,9 @@ void TranslateAndDispatch(const QueuedMessage& message) {
       return;
     case InputKind::EndProcess:
       throw host::ProcessExit{1};
+    case InputKind::Action:
+      if (PendingAction) std::exchange(PendingAction, nullptr)();
+      return;
     default:
       SendWindowMessage(fetched.window, fetched.message, fetched.wParam, fetched.lParam);
   }

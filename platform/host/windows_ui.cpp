@@ -592,6 +592,10 @@ void QueueBoxAnswer() { S().queue.push_back({nullptr, 0, 0, 0, InputKind::BoxAns
 
 void QueueProcessEnd() { S().queue.push_back({nullptr, 0, 0, 0, InputKind::EndProcess}); }
 
+void QueueAction(std::function<void()> act) {
+  S().queue.push_back({nullptr, 0, 0, 0, InputKind::Action, std::move(act)});
+}
+
 void OnNextMessageBox(std::function<void()> whileUp) { S().boxHook = std::move(whileUp); }
 
 DeviceContextState DeviceContextOf(platform::DeviceContext dc) {

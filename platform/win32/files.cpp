@@ -44,26 +44,47 @@ HANDLE OpenForQuery(const std::wstring& path) {
 }
 }  // namespace
 
-std::wstring LinkTarget(const std::wstring& path) {
+namespace {
+// Where an open file or folder lives, links followed, in the plain (not long-path) form.
+std::wstring FinalPathOf(const std::wstring& path) {
   HANDLE file = OpenForQuery(path);
-  if (file == INVALID_HANDLE_VALUE) return path;
-  std::wstring target(MAX_PATH + 8, L'\0');
-  DWORD length = GetFinalPathNameByHandleW(file, target.data(), static_cast<DWORD>(target.size()),
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::wstring final(MAX_PATH + 8, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()),
                                            FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  if (length >= target.size()) {
-    target.resize(length + 1);
-    length = GetFinalPathNameByHandleW(file, target.data(), static_cast<DWORD>(target.size()),
+  if (length >= final.size()) {
+    final.resize(length + 1);
+    length = GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()),
                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   }
   CloseHandle(file);
-  if (length == 0 || length >= target.size()) return path;
-  target.resize(length);
-  // The answer comes in the long-path form, which the rest of the launcher does not use.
-  if (target.compare(0, 8, L"\\\\?\\UNC\\") == 0) target = L"\\" + target.substr(7);
-  else if (target.compare(0, 4, L"\\\\?\\") == 0) target = target.substr(4);
-  // The same file under another spelling (case, short names) is no link.
-  if (CompareStringOrdinal(target.c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL) return path;
-  return target;
+  if (length == 0 || length >= final.size()) return {};
+  final.resize(length);
+  if (final.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\" + final.substr(7);
+  if (final.compare(0, 4, L"\\\\?\\") == 0) return final.substr(4);
+  return final;
+}
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+}  // namespace
+
+std::wstring LinkTarget(const std::wstring& path) {
+  const std::wstring final = FinalPathOf(path);
+  const std::size_t cut = path.find_last_of(L"\\/");
+  if (final.empty() || cut == std::wstring::npos) return path;
+  // No link: the file is where its folder is, under its own name (whatever short names
+  // or case the path spells them in).
+  const std::wstring folder = FinalPathOf(path.substr(0, cut + 1));
+  const std::wstring name = path.substr(cut + 1);
+  if (!folder.empty() && final.size() > name.size() &&
+      SameText(final.substr(final.size() - name.size()), name) &&
+      SameText(final.substr(0, final.size() - name.size()),
+               folder.back() == L'\\' ? folder : folder + L"\\"))
+    return path;
+  return final;
 }
 
 std::uint32_t FileNameCount(const std::wstring& path) {

@@ -1,9 +1,12 @@
 // Services of the start-up spine, the same cases on the stand-in and on Windows.
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/ini.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
@@ -138,11 +141,48 @@ TEST_F(StartupServices, CopyOntoAFullDiskFails) {
   const auto left = testenv::FileBytes(to);
   testenv::EmptyDisk(small);
   EXPECT_FALSE(copied);
-  if (left) {
-    EXPECT_LT(left->size(), bytes.size());
-    EXPECT_EQ(bytes.compare(0, left->size(), *left), 0);
-  }
+  // What the disk took stays, cut: so a copy straight over a player's file would cut it.
+  ASSERT_TRUE(left) << "a failing copy leaves what it wrote";
+  EXPECT_LT(left->size(), bytes.size());
+  EXPECT_EQ(bytes.compare(0, left->size(), *left), 0);
   platform::RemoveFile(to);
+}
+
+// Players link their INI files into synced folders. A write through a symbolic link
+// reaches the file; a move over the link replaces the link instead, which is why a
+// batch follows the link first. A hard link is a second name of the same file.
+TEST_F(StartupServices, LinksLeadToTheirFileAndAFilesNamesAreCounted) {
+  const std::wstring base = testenv::ScratchFolder();
+  const std::wstring file = base + L"\\synced.ini", plain = base + L"\\plain.ini";
+  const std::wstring missing = base + L"\\missing.ini";
+  ASSERT_TRUE(testenv::PutFile(file, "[A]\r\nb=1\r\n"));
+  ASSERT_TRUE(testenv::PutFile(plain, "x"));
+  EXPECT_EQ(platform::LinkTarget(plain), plain);
+  EXPECT_EQ(platform::FileNameCount(plain), 1u);
+  EXPECT_EQ(platform::LinkTarget(missing), missing);
+  EXPECT_EQ(platform::FileNameCount(missing), 0u);
+
+  std::string whyNot;
+  const std::wstring hard = base + L"\\hard.ini";
+  if (testenv::MakeLink(hard, file, false, whyNot)) {
+    EXPECT_EQ(platform::FileNameCount(file), 2u);
+    EXPECT_EQ(platform::FileNameCount(hard), 2u);
+    EXPECT_EQ(platform::LinkTarget(hard), hard) << "a name of its own, no link to follow";
+    EXPECT_TRUE(platform::RemoveFile(hard));
+    EXPECT_EQ(platform::FileNameCount(file), 1u);
+  } else {
+    std::cout << "hard links not made: " << whyNot << "\n";
+  }
+
+  const std::wstring link = base + L"\\link.ini";
+  if (!testenv::MakeLink(link, file, true, whyNot)) GTEST_SKIP() << whyNot;
+  EXPECT_EQ(platform::LinkTarget(link), file);
+  EXPECT_EQ(platform::IniWriteString(L"A", L"b", L"2", link), 1);
+  EXPECT_EQ(testenv::FileBytes(file), "[A]\r\nb=2\r\n");
+  ASSERT_TRUE(testenv::PutFile(plain, "new"));
+  ASSERT_TRUE(platform::MoveFileOver(plain, link));
+  EXPECT_EQ(platform::LinkTarget(link), link) << "the link itself was replaced";
+  EXPECT_EQ(testenv::FileBytes(file), "[A]\r\nb=2\r\n");
 }
 
 TEST_F(StartupServices, CurrentFolderFollowsChangesAndRespectsBufferSize) {

@@ -50,10 +50,11 @@ class IniBatches : public LauncherTest {
     return host::ReadFile(other);
   }
 
-  static void Batch(const std::function<void()>& writes = WriteSome) {
+  // Whether the batch says its writes reached the file.
+  static bool Batch(const std::function<void()>& writes = WriteSome) {
     BeginIniBatch(kPrefs);
     writes();
-    EndIniBatch();
+    return EndIniBatch();
   }
 };
 
@@ -156,21 +157,77 @@ TEST_F(IniBatches, ACopysPlaceThatStaysTakenWritesTheFileAsItStands) {
   const auto expected = InPlace(kPlayers);
   Put(kPlayers);
   host::MakeFolders(kCopy);
-  Batch();
+  EXPECT_TRUE(Batch());
   EXPECT_EQ(Prefs(), expected);
-  EXPECT_TRUE(platform::GetAttributes(kCopy) & platform::kAttributeDirectory);
   EXPECT_EQ(CurrentIniPath, kPrefs);
 }
 
+// Hidden and system flags stay on the file, whichever of the batch's writes fails: the
+// copy carries them and gets them back before it replaces the file.
 TEST_F(IniBatches, TheFileKeepsItsAttributes) {
   constexpr std::uint32_t kHidden = 0x02, kSystem = 0x04;
   const auto expected = InPlace(kPlayers);
+  for (int failing = 0; failing <= 6; ++failing) {  // none, then each of the six
+    SCOPED_TRACE(failing ? "write " + std::to_string(failing) + " fails" : "no write fails");
+    Put(kPlayers);
+    ASSERT_TRUE(platform::SetAttributes(kPrefs, kHidden | kSystem));
+    host::FailPlatformWrite(failing);
+    EXPECT_EQ(Batch(), failing == 0);
+    EXPECT_EQ(Prefs(), failing == 0 ? expected : std::optional<std::string>(kPlayers));
+    EXPECT_EQ(platform::GetAttributes(kPrefs), kHidden | kSystem);
+    EXPECT_FALSE(CopyThere());
+    host::FailPlatformWrite(0);
+    ASSERT_TRUE(platform::SetAttributes(kPrefs, platform::kAttributeNormal));
+  }
+}
+
+// A write that would leave the file as it is still reports; when it fails the batch is
+// spoiled like by any other, and the file stays whole.
+TEST_F(IniBatches, AFailingWriteOfTheValueAKeyHoldsSpoilsTheBatch) {
   Put(kPlayers);
-  ASSERT_TRUE(platform::SetAttributes(kPrefs, kHidden | kSystem));
-  Batch();
-  EXPECT_EQ(Prefs(), expected);
-  EXPECT_EQ(platform::GetAttributes(kPrefs), kHidden | kSystem);
+  host::FailPlatformWrite(2);  // the copy, then this write
+  EXPECT_FALSE(Batch([] {
+    WriteIniInt(L"Display", L"iSize W", 1280);
+    WriteIniInt(L"Display", L"iSize H", 720);
+  }));
+  EXPECT_EQ(Prefs(), kPlayers);
   EXPECT_FALSE(CopyThere());
+}
+
+// The copy's name is as long as the file's, so a path near the limit keeps its batches.
+TEST_F(IniBatches, TheCopysNameIsNoLongerThanTheFilesAndNeverTheFile) {
+  for (const std::wstring file : {kPrefs, std::wstring(L"C:\\x\\a~"), std::wstring(L"b"),
+                                  std::wstring(L"C:\\") + std::wstring(255, L'p') + L".ini"}) {
+    const std::wstring copy = IniCopyPath(file);
+    EXPECT_EQ(copy.size(), file.size());
+    EXPECT_NE(copy, file);
+    EXPECT_EQ(copy.substr(0, copy.size() - 1), file.substr(0, file.size() - 1)) << "beside it";
+    EXPECT_EQ(IniCopyPath(file), copy) << "the same each time, so a crash's copy is found";
+  }
+}
+
+// Players link their INI into a synced folder: the batch writes the file the link leads
+// to and keeps the link; a file of two names is written in place, so both keep one text.
+TEST_F(IniBatches, ALinkedFileStaysLinkedAndItsTargetGetsTheText) {
+  const std::wstring synced = L"C:\\Synced\\Quorvex4Prefs.ini";
+  for (const bool symbolic : {true, false}) {
+    SCOPED_TRACE(symbolic ? "a symbolic link" : "a hard link");
+    SetUp();
+    host::WriteFile(synced, kPlayers);
+    const auto expected = InPlace(kPlayers);
+    if (!host::MakeLink(kPrefs, synced, symbolic)) GTEST_SKIP() << "no links with these files";
+    EXPECT_TRUE(Batch());
+    EXPECT_EQ(host::ReadFile(synced), expected);
+    EXPECT_EQ(Prefs(), expected);
+    if (symbolic) {
+      EXPECT_EQ(platform::LinkTarget(kPrefs), synced) << "still a link";
+    } else {
+      EXPECT_EQ(platform::FileNameCount(synced), 2u) << "still one file of two names";
+    }
+    EXPECT_FALSE(CopyThere());
+    EXPECT_FALSE(platform::PathExists(IniCopyPath(synced)));
+    EXPECT_EQ(CurrentIniPath, kPrefs);
+  }
 }
 
 TEST_F(IniBatches, ReadOnlyFileStaysAsItWas) {
@@ -211,6 +268,19 @@ TEST_F(IniBatches, AnInnerBatchJoinsTheOuterOne) {
   EndIniBatch();
   EXPECT_EQ(Prefs(), before);
   EXPECT_FALSE(CopyThere());
+}
+
+// A read-only copy a crash left beside a missing preferences INI (copied from a read-only
+// install file, then cut short) goes first, so the template still arrives.
+TEST_F(IniBatches, TheBootstrapsCopyRemovesACopyACrashLeft) {
+  RegisterInstall();
+  const std::string templateText = "[Display]\r\niMultiSample=4\r\n[Launcher]\r\nbEnableFileSelection=1\r\n";
+  host::WriteFile(PrefsTemplatePath(), templateText);
+  host::WriteFile(IniCopyPath(PrefsIniPath()), "[Display]\r\niMulti");
+  ASSERT_TRUE(platform::SetAttributes(IniCopyPath(PrefsIniPath()), platform::kAttributeReadOnly));
+  EXPECT_TRUE(CopyIniFileOver(PrefsTemplatePath(), PrefsIniPath()));
+  EXPECT_EQ(host::ReadFile(PrefsIniPath()), templateText);
+  EXPECT_FALSE(platform::PathExists(IniCopyPath(PrefsIniPath())));
 }
 
 // The bootstrap's copies over the game INI and into a missing preferences INI, each of

@@ -121,7 +121,7 @@ TEST_F(Presets, TheMessagesBelongToTheOptionsDialogWhileItExists) {
   OptionsDialogLive = true;
   ApplyPreset(3);
   ApplyPreset(50);
-  std::remove(host::HostPath(std::wstring(kInstall) + L"Ultra.ini").c_str());
+  ASSERT_EQ(std::remove(host::HostPath(std::wstring(kInstall) + L"Ultra.ini").c_str()), 0);
   ApplyPreset(5);
   ASSERT_EQ(host::ShownMessages().size(), 3u);
   for (const auto& shown : host::ShownMessages()) EXPECT_EQ(shown.owner, OptionsDialog);

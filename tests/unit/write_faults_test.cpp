@@ -209,7 +209,8 @@ TEST_F(WriteFaults, EverydayStart) {
 // The card is the one recorded, whatever its description: the start replaces no file.
 TEST_F(WriteFaults, EverydayStartReplacesNothing) {
   for (const std::string& name :
-       {std::string("Quorvex Unknown Adapter"),
+       {std::string("Quorvex Unknown Adapter"), "<" + std::string(257, 'y') + ">",
+        "<" + std::string(258, 'y') + ">",  // 259 and 260: at and past what a read gives
         "  Carte graphique \xe9 " + std::string(300, 'x') + "  "}) {  // read back cut
     SCOPED_TRACE("a description of " + std::to_string(name.size()) + " characters");
     adapter_ = name;
