@@ -282,16 +282,24 @@ class Wine:
         result = subprocess.run([WINE, str(exe), exe_name], env=self.env, capture_output=True,
                                 timeout=60)
         windows = []
+        last = None
         for line in result.stdout.decode("utf-8", "replace").splitlines():
             kind, *fields = line.split(" ", 5)
+            if kind not in ("window", "child"):
+                # A text of several lines goes on past its line.
+                if last is not None:
+                    last["text" if "text" in last else "title"] += "\n" + line
+                continue
             if len(fields) < 4:
                 continue
             rect = tuple(int(v) for v in fields[:4])
             text = fields[4] if len(fields) > 4 else ""
             if kind == "window":
                 windows.append({"rect": rect, "title": text, "children": []})
+                last = windows[-1]
             elif kind == "child" and windows:
                 windows[-1]["children"].append({"rect": rect, "text": text})
+                last = windows[-1]["children"][-1]
         return windows
 
     def dialog(self, control_id, exe_name="Quorvex4Launcher.exe"):

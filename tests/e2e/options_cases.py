@@ -246,6 +246,50 @@ def answer_box(wine, caption, text=None):
 
 
 @case
+def a_read_only_preferences_file_is_never_claimed_saved(wine):
+    """A read-only preferences INI and a new card: no detection that could not be
+    recorded; Medium and OK in the Options dialog say the settings were not saved, naming
+    the file, and the file stays as it was."""
+    wine.fresh_player()
+    install = wine.install_demo()
+    wine.put_steam(install)
+    wine.my_games().mkdir(parents=True, exist_ok=True)
+    prefs_path = wine.my_games() / "Quorvex4Prefs.ini"
+    prefs_path.write_bytes(with_stored_device(
+        (install / "Quorvex4" / "Quorvex4Prefs.ini").read_bytes(), b"An Older Card"))
+    prefs_path.chmod(0o444)  # Wine's read-only attribute
+    before = prefs_path.read_bytes()
+    launcher = wine.start(install / "Quorvex4Launcher.exe")
+    panel = wine.wait_panel()
+    others = [w["title"] for w in wine.windows_of() if w["title"] != "Quorvex 4"]
+    if others:
+        raise Failure(f"the launcher shows {others}")
+    texts = strings_of_block(0)
+    not_saved = texts[IDS["TEXT_SAVE_FAILED"]]
+    caption = texts[IDS["TEXT_VIDEO_SETTINGS"]]
+    for button in (MEDIUM, OK):
+        dialog = open_options(wine, panel)
+        wine.click_control(dialog, button)
+        box = wine.message_box(caption)
+        said = "\n".join(c["text"] for c in box["children"])
+        if not_saved not in said or "Quorvex4Prefs.ini" not in said:
+            raise Failure(f"after {button} the box says {said!r}")
+        if texts[IDS["TEXT_SET_TO_MEDIUM"]] in said:
+            raise Failure(f"the box claims the preset: {said!r}")
+        wine.screenshot(f"read_only_not_saved_{button}")
+        wine.click_child(box, "OK")
+        wait_for(lambda: not any(w["title"] == caption for w in wine.windows_of()), 20,
+                 "the box to close")
+        if button == MEDIUM:
+            close_with(wine, wine.dialog(OK), CANCEL)
+        else:
+            wait_for(lambda: wine.dialog(OK) is None, 15, "the Options dialog to close")
+    if prefs_path.read_bytes() != before:
+        raise Failure("the read-only preferences INI changed")
+    quit_launcher(wine, launcher)
+
+
+@case
 def options_medium_writes_at_once_and_cancel_keeps_it(wine):
     _, launcher, panel = start_with_prefs(
         wine, b"[Display]\r\niSize W=1280\r\niSize H=720\r\nbFull Screen=0\r\n")

@@ -822,6 +822,67 @@ def first_start_detects_an_unknown_card_and_sets_low(wine):
     second_start_changes_nothing(wine, install, prefs)
 
 
+def stored_device_of(prefs):
+    return ini_values(prefs).get(("display", "sd3ddevice"))
+
+
+@case
+def a_start_ended_at_either_detection_box_leaves_the_card_stored(wine):
+    """Ended from outside (killed, as a crash or a log-off ends it) while either box of a
+    first start's detection is up: the card is recorded, at the second box with Low.ini's
+    values, and the next start detects nothing."""
+    for box in (DETECT_CAPTION, UNRECOGNISED_CAPTION):
+        wine.fresh_player()
+        install = wine.install_demo(stored_device=None)
+        wine.put_d3d9(b"Quorvex Unknown Adapter 1")
+        launcher = wine.start(install / "Quorvex4Launcher.exe")
+        wine.wait_panel()
+        if box == UNRECOGNISED_CAPTION:
+            answer(wine, DETECT_CAPTION, DETECT_TEXT)
+        wine.message_box(box)
+        launcher.kill()
+        launcher.wait(timeout=30)
+        prefs_path = wine.my_games() / "Quorvex4Prefs.ini"
+        wait_for(lambda: not any(p.name.endswith("~") for p in wine.my_games().iterdir()), 20,
+                 "the ended launcher's files to settle")
+        prefs = prefs_path.read_bytes()
+        if stored_device_of(prefs) != '"Quorvex Unknown Adapter 1"':
+            raise Failure(f"ended at {box!r}: the stored device is {stored_device_of(prefs)!r}")
+        if box == UNRECOGNISED_CAPTION:
+            check_first_start_of_unknown_card(install, ini_values(prefs))
+        second_start_changes_nothing(wine, install, prefs)
+
+
+@case
+def a_linked_preferences_file_stays_linked(wine):
+    """A preferences INI linked into another folder (as players link theirs into a synced
+    one): a first start's detection writes the file the link leads to, and the link stays."""
+    wine.fresh_player()
+    install = wine.install_demo(stored_device=None)
+    wine.put_d3d9(b"Quorvex Unknown Adapter 1")
+    synced = wine.unix("C:\\Synced folder")
+    synced.mkdir(parents=True, exist_ok=True)
+    target = synced / "Quorvex4Prefs.ini"
+    target.write_bytes((install / "Quorvex4" / "Quorvex4Prefs.ini").read_bytes())
+    wine.my_games().mkdir(parents=True, exist_ok=True)
+    link = wine.my_games() / "Quorvex4Prefs.ini"
+    if link.exists() or link.is_symlink():
+        link.unlink()
+    link.symlink_to(target)
+    launcher = wine.start(install / "Quorvex4Launcher.exe")
+    wine.wait_panel()
+    answer(wine, DETECT_CAPTION, DETECT_TEXT)
+    answer(wine, UNRECOGNISED_CAPTION, UNRECOGNISED_TEXT)
+    quit_launcher(wine, launcher)
+    if not link.is_symlink() or link.resolve() != target.resolve():
+        raise Failure("the preferences INI is no longer the link")
+    check_first_start_of_unknown_card(install, ini_values(target.read_bytes()))
+    strays = [p.name for p in list(synced.iterdir()) + list(wine.my_games().iterdir())
+              if p.name.endswith("~")]
+    if strays:
+        raise Failure(f"copies left: {strays}")
+
+
 @case
 def install_path_as_other_installers_leave_it(wine):
     """Without its trailing backslash, or empty with the launcher started in the install
