@@ -7,7 +7,8 @@
 //   first start;
 // - the stored value reads back as the description, its line breaks as blanks, all of
 //   it up to 258 characters, the start of it beyond;
-// - no other key of the file changes, and a read-only file keeps its bytes.
+// - no other key of the file changes, and a read-only file keeps its bytes and has no
+//   new card, since it cannot record one.
 #include <string>
 
 #include "display/direct3d.h"
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (readOnly) {
     platform::SetAttributes(kPrefs, platform::kAttributeReadOnly);
-    Check(first);
+    FUZZ_CHECK(!Check(first));
     FUZZ_CHECK(host::ReadFile(kPrefs).value_or("") == prefs);
     CloseDirect3D();
     return 0;
