@@ -1,6 +1,7 @@
 #pragma once
 // What a platform test needs of its surroundings; host/testenv and win32/testenv give it.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,10 @@ void EmptyDisk(const std::wstring& folder);
 platform::ModuleHandle TestModule();
 // The Steam client beside the program: running with this language, or not running.
 void SetSteamLanguage(const std::optional<std::string>& language);
+// Runs `whileUp` once the next message box is up, then answers it with OK.
+void WhileNextMessageBoxIsUp(std::function<void()> whileUp);
+// Whether the window takes input from the player.
+bool WindowEnabled(platform::WindowHandle window);
 // A click on a button or check box, as the mouse gives one.
 void ClickButton(platform::WindowHandle button);
 

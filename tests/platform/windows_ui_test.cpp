@@ -177,6 +177,36 @@ TEST_F(WindowsUi, HandlersGetSentAndPostedMessages) {
   EXPECT_EQ(heard.back(), platform::kMessageDestroy);
 }
 
+// A message box runs a loop of its own: while it is up its owner takes no input, and
+// what was posted to the thread's windows is delivered; a quit request ends the box and
+// stays for the next loop.
+TEST_F(WindowsUi, AMessageBoxDisablesItsOwnerAndDeliversWhatWasPosted) {
+  heard.clear();
+  ASSERT_TRUE(platform::PostWindowMessage(dialog, kProbe, 0, 0));
+  bool ran = false, ownerEnabled = true;
+  testenv::WhileNextMessageBoxIsUp([&] {
+    ran = true;
+    ownerEnabled = testenv::WindowEnabled(dialog);
+  });
+  platform::ShowMessageBox(dialog, L"While it is up", L"Box", platform::kMessageBoxOk);
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(ownerEnabled) << "the owner is disabled while the box is up";
+  EXPECT_TRUE(testenv::WindowEnabled(dialog)) << "and enabled again after";
+  EXPECT_EQ(heard, std::vector<unsigned>{kProbe}) << "the box's loop delivered it";
+  EXPECT_EQ(platform::PeekPendingMessage(), platform::PendingMessage::None);
+}
+
+TEST_F(WindowsUi, AQuitRequestEndsAMessageBoxAndStaysPosted) {
+  // Should the box show at all, it is answered, so the case never waits on it.
+  testenv::WhileNextMessageBoxIsUp([] {});
+  platform::PostQuit(0);
+  platform::ShowMessageBox(nullptr, L"Ended by the quit", L"Box", platform::kMessageBoxOk);
+  EXPECT_EQ(platform::PeekPendingMessage(), platform::PendingMessage::Quit);
+  platform::QueuedMessage message;
+  EXPECT_FALSE(platform::FetchMessage(message)) << "the quit request";
+  testenv::WhileNextMessageBoxIsUp(nullptr);
+}
+
 TEST_F(WindowsUi, DropDownListKeepsEntriesNumbersSelectionAndDroppedWidth) {
   const platform::WindowHandle list = platform::DialogItem(dialog, kList);
   EXPECT_EQ(platform::ListCount(list), 0);

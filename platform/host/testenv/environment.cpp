@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/host/control.h"
 #include "platform/testenv.h"
@@ -79,6 +80,13 @@ void SetSteamLanguage(const std::optional<std::string>& language) {
 }
 
 void ClickButton(platform::WindowHandle button) { host::ClickControl(button); }
+
+// The box answers once nothing is queued: the player closes it after looking.
+void WhileNextMessageBoxIsUp(std::function<void()> whileUp) {
+  host::OnNextMessageBox(std::move(whileUp));
+}
+
+bool WindowEnabled(platform::WindowHandle window) { return host::IsEnabled(window); }
 
 void UseMachineGraphics() {
   host::ScriptedAdapter adapter;

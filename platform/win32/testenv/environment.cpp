@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,43 @@ platform::ModuleHandle TestModule() { return GetModuleHandleW(nullptr); }
 // The Steam double beside the test program reads this at every call.
 void SetSteamLanguage(const std::optional<std::string>& language) {
   SetEnvironmentVariableA("Q4_STEAM_LANGUAGE", language ? language->c_str() : nullptr);
+}
+
+namespace {
+std::function<void()> BoxAct;
+HHOOK BoxHook = nullptr;
+
+// The box's activation: its owner is disabled by then, and its loop has not begun.
+LRESULT CALLBACK OnBoxActivation(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && BoxAct) {
+    const HWND box = reinterpret_cast<HWND>(wParam);
+    wchar_t name[16] = {};
+    GetClassNameW(box, name, 16);
+    if (lstrcmpW(name, L"#32770") == 0 && GetDlgItem(box, IDOK)) {
+      const std::function<void()> act = std::move(BoxAct);
+      BoxAct = nullptr;
+      act();
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      UnhookWindowsHookEx(BoxHook);
+      BoxHook = nullptr;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+}  // namespace
+
+void WhileNextMessageBoxIsUp(std::function<void()> whileUp) {
+  BoxAct = std::move(whileUp);
+  if (!BoxAct) {
+    if (BoxHook) UnhookWindowsHookEx(BoxHook);
+    BoxHook = nullptr;
+    return;
+  }
+  if (!BoxHook) BoxHook = SetWindowsHookExW(WH_CBT, OnBoxActivation, nullptr, GetCurrentThreadId());
+}
+
+bool WindowEnabled(platform::WindowHandle window) {
+  return IsWindowEnabled(reinterpret_cast<HWND>(window)) != 0;
 }
 
 void ClickButton(platform::WindowHandle button) {
