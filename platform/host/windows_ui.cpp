@@ -107,7 +107,8 @@ void DefaultDialogProcessing(HostWindow* window, unsigned message, std::uintptr_
     if (S().dragHook) S().dragHook();
   } else if (message == platform::kMessageClose) {
     S().queue.push_back({window, platform::kMessageCommand,
-                         static_cast<std::uintptr_t>(platform::kCommandCancel), 0});
+                         static_cast<std::uintptr_t>(platform::kCommandCancel), 0,
+                         InputKind::Posted, {}});
   } else if (message == platform::kMessagePaint) {
     platform::DefaultWindowHandling(window, message, wParam, lParam);
   }
@@ -283,7 +284,7 @@ std::intptr_t SendWindowMessage(WindowHandle window, unsigned message, std::uint
 bool PostWindowMessage(WindowHandle window, unsigned message, std::uintptr_t wParam,
                        std::intptr_t lParam) {
   if (!FindWindow(window)) return false;
-  S().queue.push_back({window, message, wParam, lParam});
+  S().queue.push_back({window, message, wParam, lParam, InputKind::Posted, {}});
   return true;
 }
 
@@ -576,21 +577,21 @@ int Drags() { return S().drags; }
 
 void QueueMouseMove(int screenX, int screenY) {
   S().queue.push_back({nullptr, platform::kMessageMouseMove, 0,
-                       platform::PackPoint(screenX, screenY), InputKind::Mouse});
+                       platform::PackPoint(screenX, screenY), InputKind::Mouse, {}});
 }
 
 void QueueLeftButtonDown(int screenX, int screenY) {
   S().queue.push_back({nullptr, platform::kMessageLeftButtonDown, 1,
-                       platform::PackPoint(screenX, screenY), InputKind::Mouse});
+                       platform::PackPoint(screenX, screenY), InputKind::Mouse, {}});
 }
 
 void QueueClick(platform::WindowHandle control) {
-  S().queue.push_back({control, 0, 0, 0, InputKind::Click});
+  S().queue.push_back({control, 0, 0, 0, InputKind::Click, {}});
 }
 
-void QueueBoxAnswer() { S().queue.push_back({nullptr, 0, 0, 0, InputKind::BoxAnswer}); }
+void QueueBoxAnswer() { S().queue.push_back({nullptr, 0, 0, 0, InputKind::BoxAnswer, {}}); }
 
-void QueueProcessEnd() { S().queue.push_back({nullptr, 0, 0, 0, InputKind::EndProcess}); }
+void QueueProcessEnd() { S().queue.push_back({nullptr, 0, 0, 0, InputKind::EndProcess, {}}); }
 
 void QueueAction(std::function<void()> act) {
   S().queue.push_back({nullptr, 0, 0, 0, InputKind::Action, std::move(act)});

@@ -6,7 +6,9 @@
 // - a write then a read gives the records read before (but for the two advanced levels
 //   that are written as others): the display write keeps what the advanced read finds,
 //   and the advanced write what the display read finds;
-// - every key of the file outside the two records keeps its value;
+// - every key of the file outside the two records keeps its value, and no key of the
+//   records goes into another section than this target's own list (the golden files'
+//   sections) gives it;
 // - a second write leaves the file's bytes as they are;
 // - a preset read changes only its own fields, and those survive a write and a read
 //   back of the preferences INI;
@@ -17,9 +19,9 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "advanced/advanced_settings.h"
-#include "advanced/level_tables.h"
 #include "display/direct3d.h"
 #include "display/presets.h"
 #include "options/display_settings.h"
@@ -94,22 +96,65 @@ void ReadBoth() {
   ReadAdvancedSettings();
 }
 
-// Every key the two records write, by the names a call means.
+// Every key the two records write, by the names a call means: a list of this target's
+// own (the advanced keys as the hand-written golden files hold them), so that a key the
+// launcher's tables put under another section is a change outside the records.
+struct SectionKeys {
+  const wchar_t* section;
+  std::vector<const wchar_t*> keys;
+};
+const SectionKeys kRecordKeys[] = {
+    {L"Display", {L"iAdapter", L"iSize W", L"iSize H", L"sAntiAliasing", L"iMaxAnisotropy",
+                  L"iPresentInterval", L"bFull Screen", L"bBorderless"}},
+    {L"BlurShaderHDR", {L"bDoHighDynamicRange"}},
+    {L"BlurShader", {L"bUseBlurShader"}},
+    {L"Launcher", {L"uLastAspectRatio"}},
+    {L"Display", {L"iTexMipMapSkip", L"bEnableWetnessMaterials", L"bEnableRainOcclusion",
+                  L"bSAOEnable", L"iShadowMapResolution", L"uiShadowFilter",
+                  L"uiOrthoShadowFilter", L"fBlendSplitDirShadow", L"iMaxFocusShadows",
+                  L"iMaxFocusShadowsDialogue", L"fShadowDistance", L"fDirShadowDistance",
+                  L"iDirShadowSplits", L"iMaxDecalsPerFrame", L"iMaxSkinDecalsPerFrame",
+                  L"bVolumetricLightingEnable", L"iVolumetricLightingQuality",
+                  L"bForceIgnoreSmoothness", L"fMeshLODLevel1FadeDist", L"fMeshLODLevel2FadeDist"}},
+    {L"LightingShader", {L"bScreenSpaceReflections", L"bScreenSpaceSubsurfaceScattering"}},
+    {L"Imagespace", {L"bMBEnable", L"bLensFlare", L"bDoDepthOfField", L"bScreenSpaceBokeh"}},
+    {L"LOD", {L"fLODFadeOutMultActors", L"fLODFadeOutMultItems", L"fLODFadeOutMultObjects"}},
+    {L"Grass", {L"fGrassStartFadeDistance"}},
+    {L"NVHBAO", {L"bEnable"}},
+    {L"Decals", {L"bDecals", L"bSkinnedDecals", L"uMaxDecals", L"uMaxSkinDecals",
+                 L"uMaxSkinDecalsPerActor"}},
+    {L"TerrainManager", {L"fTreeLoadDistance", L"fBlockMaximumDistance", L"fBlockLevel2Distance",
+                         L"fBlockLevel1Distance", L"fBlockLevel0Distance", L"fSplitDistanceMult"}},
+    {L"NVFlex", {L"bNVFlexEnable", L"iQuality"}},
+};
+
 std::set<std::pair<std::wstring, std::wstring>> RecordKeys() {
   std::set<std::pair<std::wstring, std::wstring>> keys;
-  auto add = [&](const wchar_t* section, const wchar_t* key) {
-    keys.insert({fuzz::Meant(section), fuzz::Meant(key)});
-  };
-  for (const wchar_t* key : {L"iAdapter", L"iSize W", L"iSize H", L"sAntiAliasing", L"iMaxAnisotropy",
-                             L"iPresentInterval", L"bFull Screen", L"bBorderless"})
-    add(L"Display", key);
-  add(L"BlurShaderHDR", L"bDoHighDynamicRange");
-  add(L"BlurShader", L"bUseBlurShader");
-  add(L"Launcher", L"uLastAspectRatio");
-  for (const LevelTable& table : AdvancedLevelTables)
-    for (std::size_t i = 0; i < table.keyCount; ++i) add(table.keys[i].section, table.keys[i].key);
-  for (const FieldKey& field : AdvancedFieldKeys) add(field.section, field.key);
+  for (const SectionKeys& section : kRecordKeys)
+    for (const wchar_t* key : section.keys)
+      keys.insert({fuzz::Meant(section.section), fuzz::Meant(key)});
   return keys;
+}
+
+// A write puts each of the records' keys only into the section this target's own list
+// gives it: under any other section of the list or of the file, every key of the list
+// reads as before (a key the launcher's tables put elsewhere shows here).
+void CheckNoKeyElsewhere(const std::wstring& path, const std::string& before) {
+  static const std::wstring kBefore = L"C:\\Fuzz\\before.ini";
+  std::vector<std::wstring> sections = fuzz::GuessIniNames(fuzz::Bytes(path), 6).sections;
+  for (const SectionKeys& row : kRecordKeys) sections.emplace_back(row.section);
+  auto readAll = [&](const std::wstring& file) {
+    std::vector<std::wstring> values;
+    for (const std::wstring& section : sections)
+      for (const SectionKeys& row : kRecordKeys)
+        if (fuzz::Meant(section) != fuzz::Meant(row.section))
+          for (const wchar_t* key : row.keys) values.push_back(fuzz::IniRead(file, section, key));
+    return values;
+  };
+  host::WriteFile(kBefore, before);
+  const std::vector<std::wstring> was = readAll(kBefore), now = readAll(path);
+  host::RemovePath(kBefore);
+  FUZZ_CHECK(was == now);
 }
 
 // The keys of the file outside the records, and what they read.
@@ -175,6 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Way::Display:
       WriteDisplaySettings();
       if (!sameEncoding()) return 0;
+      CheckNoKeyElsewhere(prefs, current);
       ReadBoth();
       CheckSame("a display write and a read give the display record", display, DisplaySettings);
       CheckSame("a display write keeps the advanced record", advanced, AdvancedSettings);
@@ -184,6 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Way::Advanced:
       WriteAdvancedSettings();
       if (!sameEncoding()) return 0;
+      CheckNoKeyElsewhere(prefs, current);
       ReadBoth();
       CheckSame("an advanced write and a read give the advanced record", AsWritten(advanced),
                 AdvancedSettings);
