@@ -712,6 +712,8 @@ def shoot_both_pages(wine, language):
 
 
 DETECT_TEXT = "Quorvex 4 will now detect your video hardware and set the video options."
+NOT_SAVED_CAPTION = "Video settings"
+NOT_SAVED_TEXT = "The video settings could not be saved to this file:"
 UNRECOGNISED_TEXT = ("Your video hardware was not recognised. Video settings have been set to "
                      "Low quality.")
 
@@ -1104,12 +1106,23 @@ def player_files(**folders):
             for path in sorted(folder.iterdir()) if path.name != "filler"}
 
 
+def answer_not_saved(wine, what):
+    box = wine.message_box(NOT_SAVED_CAPTION)
+    said = "\n".join(c["text"] for c in box["children"])
+    if NOT_SAVED_TEXT not in said or "Quorvex4Prefs.ini" not in said:
+        raise Failure(f"after {what} the box says {said!r}")
+    wine.click_child(box, "OK")
+    wait_for(lambda: not any(w["title"] == NOT_SAVED_CAPTION for w in wine.windows_of()), 20,
+             f"the box after {what} to close")
+
+
 @case
 def a_full_disk_loses_no_key(wine):
     """The player's documents game folder and local data folder each on a small file
     system of its own: with no room left, then with room in the documents one for a copy
-    of the preferences INI but not for its grown text. A start that detects a new card,
-    and then Options OK, leave every file of the player's as it was."""
+    of the preferences INI but not for its grown text. A start with a new card, which
+    cannot record it and so detects nothing, and then Options OK, which says the settings
+    could not be saved, leave every file of the player's as it was."""
     install = wine.install_demo()
     prefs = players_prefs(install)
     if not 3800 < len(prefs) < 4096:
@@ -1130,20 +1143,51 @@ def a_full_disk_loses_no_key(wine):
             launcher = wine.start(install / "Quorvex4Launcher.exe")
             try:
                 panel = wine.wait_panel()
-                answer(wine, DETECT_CAPTION, DETECT_TEXT)
-                answer(wine, UNRECOGNISED_CAPTION, UNRECOGNISED_TEXT)
-                close_with(wine, open_options(wine, panel), OPTIONS_DIALOG)
+                # The card is recorded only where its line still fits; its detection
+                # then cannot save its preset, and says so.
+                detected = False
+                try:
+                    wine.message_box(DETECT_CAPTION, timeout=5)
+                    detected = True
+                except Failure:
+                    pass
+                if detected:
+                    answer(wine, DETECT_CAPTION, DETECT_TEXT)
+                    answer_not_saved(wine, "the detection")
+                no_box_for(wine, 2)
+                wine.click_control(open_options(wine, panel), OPTIONS_DIALOG)
+                answer_not_saved(wine, "Options OK")
+                wait_for(lambda: wine.dialog(OPTIONS_DIALOG) is None, 15,
+                         "the Options dialog to close")
                 quit_launcher(wine, launcher)
             except Failure as failure:
                 raise Failure(f"with {room} bytes of room: {failure}") from None
             after = player_files(documents=documents, local=local)
+        if detected:
+            # The one thing a save could make: the new card's record.
+            name = "documents/Quorvex4Prefs.ini"
+            card = b'sD3DDevice="' + UNKNOWN_CARD + b'"'
+            if card not in after.get(name, b""):
+                raise Failure(f"with {room} bytes of room the detection ran, but the card "
+                              "is not recorded")
+            # The platform rewrites the whole file for it, in its own layout: the keys
+            # then count, each as it was but the card.
+            keys_after, keys_before = ini_values(after.pop(name)), ini_values(before.pop(name))
+            keys_after.pop(("display", "sd3ddevice"))
+            keys_before.pop(("display", "sd3ddevice"), None)
+            if keys_after != keys_before:
+                raise Failure(f"with {room} bytes of room the preferences' keys changed: "
+                              f"{sorted(set(keys_after.items()) ^ set(keys_before.items()))}")
         if after != before:
             lost = {key for key in ini_values(before["documents/Quorvex4Prefs.ini"])
                     if key not in ini_values(after.get("documents/Quorvex4Prefs.ini", b""))}
             changed = sorted(name for name in before.keys() | after.keys()
                              if before.get(name) != after.get(name))
+            differ = {name: sorted(set(after.get(name, b"").splitlines()) ^
+                                   set(before.get(name, b"").splitlines()))[:6]
+                      for name in changed}
             raise Failure(f"with {room} bytes of room these files changed: {changed}; "
-                          f"keys lost: {sorted(lost)}")
+                          f"keys lost: {sorted(lost)}; lines: {differ}")
 
 
 def main():
