@@ -65,7 +65,7 @@ void BeginIniBatch(const std::wstring& path) {
   }
   // Windows refuses to write a read-only file; Wine run as root would write it all the
   // same, and the batch would then claim a save the player's Windows never makes.
-  if (b.inPlace && (b.attributes & platform::kAttributeReadOnly)) b.spoiled = true;
+  if (b.inPlace && exists && (b.attributes & platform::kAttributeReadOnly)) b.spoiled = true;
   // Without a file the batch's first write makes the copy, as it would make the file.
   // The copy takes the file's hidden and system flags with it, so its writes meet what
   // writes into the file itself would.

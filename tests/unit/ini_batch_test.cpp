@@ -160,6 +160,12 @@ TEST_F(IniBatches, ACopysPlaceThatStaysTakenWritesTheFileAsItStands) {
   EXPECT_TRUE(Batch());
   EXPECT_EQ(Prefs(), expected);
   EXPECT_EQ(CurrentIniPath, kPrefs);
+  // And without the file: the batch's writes make it.
+  SetUp();
+  const auto made = InPlace(std::nullopt);
+  host::MakeFolders(kCopy);
+  EXPECT_TRUE(Batch());
+  EXPECT_EQ(Prefs(), made);
 }
 
 // Hidden and system flags stay on the file, whichever of the batch's writes fails: the
