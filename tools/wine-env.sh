@@ -82,10 +82,10 @@ wine_processes() {
 }
 
 # Ends every process of the prefix. The server's -k ends its programs and then itself;
-# a server that was killed outright (a script's kill, or -k's own after it waited long
-# on a busy machine) leaves the programs it had for good: the prefix's services.exe,
-# two winedevice.exe, plugplay.exe, svchost.exe, rpcss.exe and explorer.exe, which
-# then end by their ids.
+# a server killed outright (by a script, or by -k itself when the server has not gone
+# within about ten seconds) leaves the programs it had running for good, without a
+# server: the prefix's services.exe, two winedevice.exe, plugplay.exe, svchost.exe,
+# rpcss.exe and explorer.exe, and whatever else ran. Those end by their ids.
 wine_end() {
   timeout 60 "$WINESERVER" -k >/dev/null 2>&1
   timeout 60 "$WINESERVER" -w >/dev/null 2>&1
