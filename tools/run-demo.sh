@@ -21,7 +21,9 @@ cp build/windows/Quorvex4Launcher.exe build/windows/tests/doubles/Quorvex4.exe "
   /t REG_SZ /d 'C:\Games\Quorvex4\' /f >/dev/null
 cd "$install"
 if [ -n "$had_display" ]; then
-  exec "$WINE" Quorvex4Launcher.exe "$@"
+  # The prefix's processes end with this script (wine_display's trap), after the launcher.
+  "$WINE" Quorvex4Launcher.exe "$@"
+  exit
 fi
 "$WINE" Quorvex4Launcher.exe "$@" &
 launcher=$!
@@ -34,10 +36,20 @@ for _ in $(seq 1 300); do
   kill -0 "$launcher" 2>/dev/null || break
   sleep 0.2
 done
-# A moment for the buttons to paint after the panel appears.
-[ "$shown" = yes ] && sleep "${DEMO_SECONDS:-2}"
 mkdir -p "$LAUNCHER_ROOT/build/screenshots"
-import -window root "$LAUNCHER_ROOT/build/screenshots/demo.png"
+shot="$LAUNCHER_ROOT/build/screenshots/demo.png"
+import -window root "$shot"
+# The buttons paint after the panel appears: the screenshot is taken again until two in
+# a row are alike.
+if [ "$shown" = yes ]; then
+  for _ in $(seq 1 50); do
+    sleep 0.2
+    import -window root "$shot.next"
+    cmp -s <(convert "$shot" rgb:-) <(convert "$shot.next" rgb:-) && break
+    mv "$shot.next" "$shot"
+  done
+  rm -f "$shot.next"
+fi
 echo "screenshot: build/screenshots/demo.png"
 kill "$launcher" 2>/dev/null || true
 wait "$launcher" 2>/dev/null || true

@@ -8,6 +8,8 @@ packages=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
   # clang and its runtime libraries for the libFuzzer build, clang-tidy for the checks.
   clang libclang-rt-14-dev clang-tidy
   g++-mingw-w64-x86-64-posix wine64 xvfb xdotool x11-utils imagemagick python3
+  # The test desktop's window manager (tools/window-manager.sh).
+  openbox
   # The faces the Wine prefix draws its dialogs in (tools/wine-env.sh copies them in):
   # Wine's own Tahoma and MS Sans Serif, Liberation Sans for the texts MS Sans Serif
   # has no glyphs for, and a font with Chinese and Japanese glyphs.

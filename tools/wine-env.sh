@@ -32,8 +32,10 @@ LAUNCHER_FACE_FILES=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/taho
 WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver
 
-# Xvfb on a free display number, ended when the sourcing shell exits.
+# Xvfb and the window manager on a free display number when there is no display, and
+# every process of the prefix, end when the sourcing shell exits.
 wine_display() {
+  trap 'wine_cleanup' EXIT
   [ -n "${DISPLAY:-}" ] && return 0
   local n
   for n in $(seq 90 120); do
@@ -46,20 +48,57 @@ wine_display() {
       [ -e "/tmp/.X11-unix/X$n" ] && break
       sleep 0.1
     done
-    trap 'wine_cleanup' EXIT
-    return 0
+    "$LAUNCHER_ROOT/tools/window-manager.sh" >/dev/null 2>&1 &
+    WINE_WM_PID=$!
+    "$LAUNCHER_ROOT/tools/window-manager.sh" --ready
+    return
   done
   echo "no free X display" >&2
   return 1
 }
 
 wine_cleanup() {
-  if [ -n "${WINE_XVFB_PID:-}" ]; then
-    "$WINESERVER" -k >/dev/null 2>&1 || true
-    kill "$WINE_XVFB_PID" 2>/dev/null || true
-    wait "$WINE_XVFB_PID" 2>/dev/null || true
-    WINE_XVFB_PID=
-  fi
+  wine_end
+  local pid
+  for pid in "${WINE_WM_PID:-}" "${WINE_XVFB_PID:-}"; do
+    [ -n "$pid" ] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  WINE_WM_PID= WINE_XVFB_PID=
+}
+
+# The ids of the prefix's Wine processes that still run (not the shells and tools that
+# only carry its WINEPREFIX in their environment).
+wine_processes() {
+  local environ pid
+  for environ in $(grep -lzxF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    case "$(readlink "/proc/$pid/exe" 2>/dev/null)" in
+      /usr/lib/wine/*) echo "$pid" ;;
+    esac
+  done
+}
+
+# Ends every process of the prefix. The server's -k ends its programs and then itself;
+# a server killed outright (by a script, or by -k itself when the server has not gone
+# within about ten seconds) leaves the programs it had running for good, without a
+# server: the prefix's services.exe, two winedevice.exe, plugplay.exe, svchost.exe,
+# rpcss.exe and explorer.exe, and whatever else ran. Those end by their ids.
+wine_end() {
+  timeout 60 "$WINESERVER" -k >/dev/null 2>&1
+  timeout 60 "$WINESERVER" -w >/dev/null 2>&1
+  local left i
+  for i in $(seq 1 50); do
+    left=$(wine_processes)
+    [ -z "$left" ] && return 0
+    # shellcheck disable=SC2086
+    kill -KILL $left 2>/dev/null
+    sleep 0.1
+  done
+  echo "wine_end: processes of $WINEPREFIX still run: $left" >&2
+  return 1
 }
 
 # Makes the prefix once; its user folders become real folders inside it, so that

@@ -9,7 +9,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "e2e"))
-from harness import DETECT_CAPTION, Failure, Wine  # noqa: E402
+from harness import DETECT_CAPTION, WINESERVER, Failure, Wine  # noqa: E402
 
 
 def x_windows(wine):
@@ -34,7 +34,7 @@ def one_start(wine, which, first_start):
         time.sleep(0.01)
     launcher.kill()
     launcher.wait(timeout=10)
-    subprocess.run(["/usr/lib/wine/wineserver64", "-w"], env=wine.env, timeout=30)
+    subprocess.run([WINESERVER, "-w"], env=wine.env, timeout=30)
     if panel is None or (first_start and box is None):
         raise Failure(f"{which}: panel {panel}, detection message {box}")
     return panel, box

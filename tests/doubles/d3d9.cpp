@@ -173,6 +173,21 @@ class Direct3D : public IDirect3D9 {
 
 }  // namespace
 
+namespace __gnu_cxx {
+// The static C++ runtime's own: gives back what it keeps for the life of the process.
+void __freeres();
+}  // namespace __gnu_cxx
+
+// The C++ runtime linked into this library takes its emergency exception pool (about
+// 73 kB) from the C runtime's heap when the library loads, and gives it back only when
+// asked: the launcher loads and unloads Direct3D at each Options open, and without this
+// each open would leave one pool behind that no real Direct3D leaves. At the process's
+// end (reserved not null) nothing needs giving back.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+  if (reason == DLL_PROCESS_DETACH && !reserved) __gnu_cxx::__freeres();
+  return TRUE;
+}
+
 extern "C" IDirect3D9* WINAPI Direct3DCreate9(UINT sdkVersion) {
   if (sdkVersion != D3D_SDK_VERSION) return nullptr;
   Settings settings = Load();

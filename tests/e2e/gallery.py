@@ -53,7 +53,7 @@ class Gallery:
 
     def box(self, captions, name, what):
         """The first message box with one of these captions; its caption goes into the
-        index, as a box under Wine without a window manager shows none."""
+        index too."""
         box = wait_for(lambda: next((w for w in self.wine.windows_of()
                                      if w["title"] in captions), None), 30,
                        f"a message box {captions}")

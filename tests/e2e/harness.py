@@ -1,6 +1,7 @@
 """The Wine side of the end-to-end tests: a scratch prefix, a virtual display, the demo
 install registered in the prefix, the launcher started as a player would, and waits
-that always time out. Every process started here is ended here."""
+that always time out. Every process started here is ended here, and so is every process
+of the prefix."""
 import contextlib
 import errno
 import os
@@ -122,11 +123,12 @@ def with_stored_device(ini, description):
 class Wine:
     def __init__(self, build):
         self.build = Path(build).resolve()
-        self.prefix = self.build.parent / "wineprefix"
+        # The prefix tools/wine-env.sh gives, the build's own unless told another.
+        self.prefix = Path(os.environ.get("WINEPREFIX_OVERRIDE") or self.build.parent / "wineprefix")
         self.env = wine_environment(self.prefix)
         # d3d9=n: the double in system32 (put_d3d9); d3d9=b gives Wine's own, d3d9= none.
         self.env["WINEDLLOVERRIDES"] += ";d3d9=n"
-        self.xvfb = None
+        self.xvfb = self.window_manager = None
         self.processes = []
         self.drive_c = self.prefix / "drive_c"
 
@@ -134,22 +136,26 @@ class Wine:
     def __enter__(self):
         if not self.env.get("DISPLAY"):
             self._start_display()
-        subprocess.run(["bash", "-c", f'source "{ROOT}/tools/wine-env.sh" && wine_prepare'],
-                       env=self.env, check=True, timeout=400)
+        self.wine_script("wine_prepare")
         return self
 
     def __exit__(self, *exc):
+        # The prefix ends first, its server by its own -k: a server killed outright
+        # (one a benchmark keeps up) would leave its programs running for good.
+        self.wine_script("wine_end")
         for process in self.processes:
             if process.poll() is None:
                 process.kill()
+            process.wait(timeout=10)
+        for process in (self.window_manager, self.xvfb):
+            if process:
+                process.terminate()
                 process.wait(timeout=10)
-        # -k only asks; the next case must not meet a server that is still going down.
-        for flag in ("-k", "-w"):
-            subprocess.run([WINESERVER, flag], env=self.env, timeout=30,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if self.xvfb:
-            self.xvfb.terminate()
-            self.xvfb.wait(timeout=10)
+
+    def wine_script(self, function, timeout=400):
+        """Runs a function of tools/wine-env.sh for this prefix and display."""
+        subprocess.run(["bash", "-c", f'source "{ROOT}/tools/wine-env.sh" && {function}'],
+                       env=self.env, check=True, timeout=timeout)
 
     def _start_display(self):
         for n in range(130, 200):
@@ -160,6 +166,11 @@ class Wine:
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.env["DISPLAY"] = f":{n}"
             wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}"), 10, "Xvfb")
+            manager = ROOT / "tools" / "window-manager.sh"
+            self.window_manager = subprocess.Popen([str(manager)], env=self.env,
+                                                   stdout=subprocess.DEVNULL,
+                                                   stderr=subprocess.DEVNULL)
+            subprocess.run([str(manager), "--ready"], env=self.env, check=True, timeout=30)
             return
         raise Failure("no free X display")
 
@@ -348,12 +359,13 @@ class Wine:
                         timeout, f"a message box {caption!r}")
 
     def panels(self):
-        """(x, y, width, height) of each launcher panel, as the X server has it."""
+        """(width, height, x, y) of each launcher panel on the screen, as the X server has
+        it (the window manager's frame holds it, so its place in the frame is left out)."""
         tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env, capture_output=True,
                               text=True, timeout=30).stdout
-        return [tuple(int(v) for v in m.groups()) for m in re.finditer(
-            r'"Quorvex 4": \("quorvex4launcher\.exe"[^)]*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)',
-            tree)]
+        return [(int(m[1]), int(m[2]), int(m[3]), int(m[4])) for m in re.finditer(
+            r'"Quorvex 4": \("quorvex4launcher\.exe"[^)]*\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+'
+            r'\s+\+(-?\d+)\+(-?\d+)', tree)]
 
     def wait_panel(self, timeout=60):
         launcher = self.processes[-1] if self.processes else None

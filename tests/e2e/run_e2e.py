@@ -47,7 +47,8 @@ def startup_creates_folders_and_waits(wine):
     launcher = wine.start(install / "Quorvex4Launcher.exe")
     wait_for(lambda: wine.my_games().is_dir() and wine.local_game_folder().is_dir(), 60,
              "both player folders")
-    time.sleep(2)
+    # It waits for the player: its panel shows, and it still runs after that.
+    wine.wait_panel()
     if launcher.poll() is not None:
         raise Failure(f"the launcher ended on its own with {launcher.returncode}")
     quit_launcher(wine, launcher)

@@ -23,10 +23,8 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -432,9 +430,7 @@ bool MeasureAdvancedSheet(HMODULE module, HWND owner, Measurer& measurer) {
   }
   // A second row of tabs would cover the pages' top.
   measurer.measures.back().rows = static_cast<int>(SendMessageW(tabs, TCM_GETROWCOUNT, 0, 0));
-  // The sheet stays until this process ends: without a window manager Wine waits about
-  // two seconds for each shown window that is hidden or destroyed, and the end of the
-  // process takes all of them at once.
+  DestroyWindow(sheet);
   return true;
 }
 
@@ -451,16 +447,15 @@ constexpr MessageBoxTexts kMessageBoxes[] = {
     {TEXT_UNRECOGNISED_CAPTION, TEXT_UNRECOGNISED}, {TEXT_DETECTING, TEXT_WILL_DETECT},
 };
 
-// One box as the launcher would show it, measured on a thread of its own.
+// One box as the launcher would show it, measured as it opens.
 struct BoxCase {
   BoxCase(const Face& face, int block) : block(block), measurer(face, block) {}
   int block;
-  std::wstring caption, text;
   Measurer measurer;
   bool seen = false;
 };
-thread_local BoxCase* CurrentBox = nullptr;
-thread_local HHOOK BoxHook = nullptr;
+BoxCase* CurrentBox = nullptr;
+HHOOK BoxHook = nullptr;
 
 LRESULT CALLBACK MeasureBox(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE && CurrentBox && !CurrentBox->seen) {
@@ -473,40 +468,28 @@ LRESULT CALLBACK MeasureBox(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 bool MeasureMessageBoxes(const Face& face, std::vector<Measure>& measures) {
-  // The texts are loaded here, one after another: they share one buffer.
-  std::vector<std::unique_ptr<BoxCase>> boxes;
+  BoxHook = SetWindowsHookExW(WH_CBT, MeasureBox, nullptr, GetCurrentThreadId());
+  if (!BoxHook) return false;
+  bool allSeen = true;
   for (int block : face.blocks) {
     LanguageIndex = block;
     for (const MessageBoxTexts& texts : kMessageBoxes) {
-      auto box = std::make_unique<BoxCase>(face, block);
-      box->caption = LoadLocalString(texts.caption);
-      box->text = LoadLocalString(texts.text);
-      boxes.push_back(std::move(box));
-    }
-  }
-  // All boxes at once, each on its own thread: without a window manager the display
-  // waits about two seconds for each box to leave the screen, which one after another
-  // was most of this check's time.
-  std::vector<std::thread> threads;
-  for (auto& box : boxes) {
-    threads.emplace_back([&box = *box] {
+      BoxCase box(face, block);
+      const std::wstring caption = LoadLocalString(texts.caption);
+      const std::wstring text = LoadLocalString(texts.text);
       CurrentBox = &box;
-      BoxHook = SetWindowsHookExW(WH_CBT, MeasureBox, nullptr, GetCurrentThreadId());
-      if (!BoxHook) return;
-      MessageBoxW(nullptr, box.text.c_str(), box.caption.c_str(), MB_OK | MB_ICONINFORMATION);
-      UnhookWindowsHookEx(BoxHook);
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
-  for (const auto& box : boxes) {
-    if (!box->seen) {
-      std::cerr << "block " << box->block << ": the message box \"" << Narrow(box->caption)
-                << "\" was never shown\n";
-      return false;
+      MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
+      CurrentBox = nullptr;
+      if (!box.seen) {
+        std::cerr << "block " << block << ": the message box \"" << Narrow(caption)
+                  << "\" was never shown\n";
+        allSeen = false;
+      }
+      measures.insert(measures.end(), box.measurer.measures.begin(), box.measurer.measures.end());
     }
-    for (const Measure& m : box->measurer.measures) measures.push_back(m);
   }
-  return true;
+  UnhookWindowsHookEx(BoxHook);
+  return allSeen;
 }
 
 // An install registered under a name of the check's own, so that the sheet reads the
