@@ -187,8 +187,9 @@ def check_sources(sdir):
                 if BLOCKS[k] in ("english", "schinese"):
                     if text != "x":
                         problems.append('%s: must be exactly "x"' % where)
-                elif not text.startswith(" ") or not text.strip():
-                    problems.append("%s: must be a blank followed by a word" % where)
+                elif text != "x" and (not text.startswith(" ") or not text.strip()):
+                    # "x" where no one word agrees with every level, as in Polish and Russian.
+                    problems.append('%s: must be "x" or a blank followed by a word' % where)
             if n == LETTERBOX and (not text.startswith(" ") or not text.strip()):
                 problems.append("%s: must start with a blank" % where)
             if n in GAME_TEXTS and GAME not in text:
