@@ -132,8 +132,17 @@ def write_docs(out, docs):
     pictures = Path(docs) / "gallery"
     pictures.mkdir(parents=True, exist_ok=True)
     for shot in sorted(Path(out).glob("*.png")):
-        subprocess.run(["convert", str(shot), "-colors", "256", f"PNG8:{pictures / shot.name}"],
-                       check=True, timeout=60)
+        copy, fresh = pictures / shot.name, pictures / f"new_{shot.name}"
+        subprocess.run(["convert", str(shot), "-colors", "256", "-define",
+                        "png:exclude-chunks=date,time", f"PNG8:{fresh}"], check=True, timeout=60)
+        # A picture that shows the same keeps its file: the page's history shows changes.
+        same = copy.exists() and subprocess.run(
+            ["compare", "-metric", "AE", str(copy), str(fresh), "null:"],
+            capture_output=True, text=True, timeout=60).stderr.strip() == "0"
+        if same:
+            fresh.unlink()
+        else:
+            fresh.replace(copy)
     lines = [DOC_HEAD]
     for row in LANGUAGE_ROWS:
         name = languages.name(row)
