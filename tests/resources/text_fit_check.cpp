@@ -726,7 +726,9 @@ testing::AssertionResult MeasureIn(const Face& face, int faceIndex, int dpi, boo
   if (!CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process))
     return testing::AssertionFailure() << "cannot start the measure in " << face.name;
-  const bool ended = WaitForSingleObject(process.hProcess, 240000) == WAIT_OBJECT_0;
+  // Well inside the time tools/wine-run.sh gives the whole check, so that a measure that
+  // hangs is reported by its face and resolution instead of the check being ended.
+  const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
   if (!ended) TerminateProcess(process.hProcess, 1);
   DWORD code = 1;
   GetExitCodeProcess(process.hProcess, &code);
@@ -746,7 +748,10 @@ testing::AssertionResult MeasureIn(const Face& face, int faceIndex, int dpi, boo
   }
   file.close();
   DeleteFileW(out);
-  if (!ended || code != 0)
+  if (!ended)
+    return testing::AssertionFailure() << "the measure in " << face.name << " at " << dpi
+                                       << " dpi did not end within a minute";
+  if (code != 0)
     return testing::AssertionFailure() << "the measure in " << face.name << " at " << dpi
                                        << " dpi ended with " << code;
   if (!all)
