@@ -272,11 +272,9 @@ void FillAdvancedSheet() {
   ShowOrHide(FindSheetControl(IDC_SHEET_DEBRIS_LABEL), debris);
 
   AdvancedSheetOpen = true;
-  std::wstring title = GameDisplayName + L" ";
-  title += LoadLocalString(TEXT_ADVANCED);
-  title += L" ";
-  title += LoadLocalString(TEXT_OPTIONS);
-  platform::SetText(AdvancedSheet, title);
+  // A caption of its own: "Advanced" and "Options" side by side read wrong in most
+  // languages.
+  platform::SetText(AdvancedSheet, GameDisplayName + L" " + LoadLocalString(TEXT_SHEET_TITLE));
   SetAdvancedSheetTexts();
 }
 

@@ -6,10 +6,25 @@
 #include "locale/text.h"
 
 namespace {
-// In block order. Block 5 holds Latin-American Spanish, which no Steam name selects.
-const char* const kLanguageWords[] = {"english", "french",  "italian",   "german",
-                                      "spanish", "unused",  "polish",    "brazilian",
-                                      "russian", "chinese", "japanese"};
+#define LANGUAGE(block, file, word, steam, images, face) word,
+const char* const kLanguageWords[] = {
+#include "resources/languages.def"
+};
+#undef LANGUAGE
+
+#define LANGUAGE(block, file, word, steam, images, face) block,
+constexpr int kBlockNumbers[] = {
+#include "resources/languages.def"
+};
+#undef LANGUAGE
+
+constexpr bool InBlockOrder() {
+  for (int row = 0; row < static_cast<int>(std::size(kBlockNumbers)); ++row)
+    if (kBlockNumbers[row] != row) return false;
+  return true;
+}
+// The word's place is its block.
+static_assert(InBlockOrder(), "resources/languages.def: the rows are not in block order");
 }  // namespace
 
 void SetLanguageFromSteam(const std::string& steamLanguage) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Sanity checks for the launcher string tables in resources/strings/.
+"""Sanity checks for the launcher string tables in resources/strings/: one file for
+each row of resources/languages.def, and no other.
 
 Usage: check_strings.py [--windres] [--root DIR]
 
@@ -16,15 +17,18 @@ import subprocess
 import sys
 import tempfile
 
-BLOCKS = ["english", "french", "italian", "german", "spanish", "latam",
-          "polish", "brazilian", "russian", "schinese", "japanese"]
+sys.dont_write_bytecode = True  # nothing lands in the source tree
+import languages  # noqa: E402
+
+ROWS = []   # the table's rows, read by main()
+TABLE_NAME = os.path.join("resources", "languages.def")
 MAX_LEN = 259
 GAME = "Quorvex 4"
 IDS_HEADER = os.path.join("resources", "resource_ids.h")
 # The text numbers this check knows by name; read from IDS_HEADER by load_numbers().
 TEXTS = ANISO_SUFFIX = LETTERBOX = None
 GAME_TEXTS = ()   # texts that mention the game by name
-PRAGMA = "#pragma code_page(65001)"
+PRAGMA = languages.PRAGMA
 WINDRES = "x86_64-w64-mingw32-windres"
 
 
@@ -49,7 +53,7 @@ def res_id(k, n):
 
 
 def file_name(k):
-    return "strings_%02d_%s.rc" % (k, BLOCKS[k])
+    return ROWS[k].file
 
 
 class Fail(Exception):
@@ -154,10 +158,18 @@ def check_sources(sdir):
     problems = []
     table = {}
     seen = {}
-    for k in range(len(BLOCKS)):
+    listed = {row.file for row in ROWS}
+    for name in sorted(os.listdir(sdir)):
+        if name == "strings.rc":
+            # launcher.rc's include would find it before the one the build writes.
+            problems.append("strings.rc: the build writes the string table from %s; "
+                            "this one would be compiled instead" % TABLE_NAME)
+        elif name.endswith(".rc") and name not in listed:
+            problems.append("%s has no row in %s: it is never built" % (name, TABLE_NAME))
+    for k in range(len(ROWS)):
         path = os.path.join(sdir, file_name(k))
         if not os.path.isfile(path):
-            problems.append("missing file %s" % file_name(k))
+            problems.append("block %d: missing file %s (%s)" % (k, file_name(k), TABLE_NAME))
             continue
         try:
             entries = parse_rc(path)
@@ -184,11 +196,12 @@ def check_sources(sdir):
             if len(text) > MAX_LEN:
                 problems.append("%s: %d characters, limit is %d" % (where, len(text), MAX_LEN))
             if n == ANISO_SUFFIX:
-                if BLOCKS[k] in ("english", "schinese"):
+                if languages.name(ROWS[k]) in ("english", "schinese"):
                     if text != "x":
                         problems.append('%s: must be exactly "x"' % where)
-                elif not text.startswith(" ") or not text.strip():
-                    problems.append("%s: must be a blank followed by a word" % where)
+                elif text != "x" and (not text.startswith(" ") or not text.strip()):
+                    # "x" where no one word agrees with every level, as in Polish and Russian.
+                    problems.append('%s: must be "x" or a blank followed by a word' % where)
             if n == LETTERBOX and (not text.startswith(" ") or not text.strip()):
                 problems.append("%s: must start with a blank" % where)
             if n in GAME_TEXTS and GAME not in text:
@@ -199,15 +212,6 @@ def check_sources(sdir):
             if res_id(k, n) not in seen:
                 problems.append("%s: id %d missing" % (file_name(k), res_id(k, n)))
 
-    master = os.path.join(sdir, "strings.rc")
-    if not os.path.isfile(master):
-        problems.append("missing strings.rc")
-    else:
-        with open(master, encoding="utf-8") as f:
-            incs = re.findall(r'^\s*#\s*include\s+"([^"]+)"', f.read(), re.M)
-        want = [file_name(k) for k in range(len(BLOCKS))]
-        if incs != want:
-            problems.append("strings.rc must include %s in that order, has %s" % (want, incs))
     return table, problems
 
 
@@ -249,8 +253,12 @@ def check_windres(sdir, table):
     problems = []
     with tempfile.TemporaryDirectory() as tmp:
         res = os.path.join(tmp, "strings.res")
+        # The string table as the build writes it from the languages' table.
+        master = os.path.join(tmp, "strings.rc")
+        with open(master, "w", encoding="utf-8") as f:
+            f.write(languages.strings_rc(ROWS))
         cmd = [WINDRES, "-c", "65001", "--include-dir", sdir,
-               os.path.join(sdir, "strings.rc"), "-O", "coff", "-o",
+               master, "-O", "coff", "-o",
                os.path.join(tmp, "strings.o")]
         r = subprocess.run(cmd, capture_output=True, text=True)
         if r.returncode != 0:
@@ -281,7 +289,8 @@ def main():
     sdir = os.path.join(args.root, "resources", "strings")
     try:
         load_numbers(args.root)
-    except (OSError, Fail) as e:
+        ROWS[:] = languages.read(os.path.join(args.root, TABLE_NAME))
+    except (OSError, Fail, languages.TableError) as e:
         print("error: %s" % e, file=sys.stderr)
         return 1
     table, problems = check_sources(sdir)
@@ -299,7 +308,7 @@ def main():
         print("%d problem(s) in string tables" % len(problems), file=sys.stderr)
         return 1
     print("string tables OK: %d texts in %d files%s"
-          % (len(table), len(BLOCKS), ", compiled with windres" if compiled else ""))
+          % (len(table), len(ROWS), ", compiled with windres" if compiled else ""))
     return 0
 
 

@@ -1,12 +1,15 @@
-"""Screenshots of the launcher's windows in every language, by the e2e harness:
-python3 tests/e2e/gallery.py BUILD OUT (tools/gallery.sh runs it).
+"""Screenshots of the launcher's windows in the languages of resources/languages.def, by
+the e2e harness: python3 tests/e2e/gallery.py BUILD OUT [--docs DOCS] [LANGUAGE...]
+(tools/gallery.sh runs it). A language is a row's name (english, latam, schinese); none
+means every row.
 
-For each language Steam can report: the first start's detection message and the
-adapter's message that follows, the panel, the Options dialog and the message of its
-Medium preset; for each of the eleven text
-blocks (block 5 is never reported by Steam, so only the sheet shows it): both pages of
-the advanced sheet, through the sheet preview. Each picture is the window cut out of
-the screen; OUT/index.md lists them."""
+For a language Steam can report: the first start's detection message and the adapter's
+message that follows, the panel, the Options dialog and the message of its Medium
+preset; for every language (a block no Steam language chooses shows only here): both
+pages of the advanced sheet, through the sheet preview. Each picture is the window cut
+out of the screen; OUT/index.md lists them. With --docs, reduced copies go to
+DOCS/gallery/ and DOCS/gallery.md is written afresh from the copies there."""
+import argparse
 import subprocess
 import sys
 import time
@@ -15,11 +18,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from harness import Failure, Wine, wait_for  # noqa: E402
-from options_cases import LANGUAGES, MEDIUM, open_options, strings_of_block  # noqa: E402
+from options_cases import LANGUAGE_ROWS, MEDIUM, languages, open_options, strings_of_block  # noqa: E402
 from run_e2e import install_with_presets, quit_launcher, start_sheet  # noqa: E402
-
-BLOCK_NAMES = ["english", "french", "italian", "german", "spanish", "latam", "polish",
-               "brazilian", "russian", "schinese", "japanese"]
 
 
 class Gallery:
@@ -90,7 +90,8 @@ class Gallery:
     def sheet(self, block):
         for page, what in ((0, "sheet, Detail page"), (1, "sheet, View distance page")):
             process, _, places = start_sheet(self.wine, block, page)
-            self.cut(f"{BLOCK_NAMES[block]}_sheet_{page}", *places.rects[("sheet", 0)], what)
+            self.cut(f"{languages.name(LANGUAGE_ROWS[block])}_sheet_{page}",
+                     *places.rects[("sheet", 0)], what)
             wait_for(lambda: self.wine.post_quit("sheet_preview.exe"), 20, "the preview to quit")
             self.wine.expect_exit_zero(process, 30, "the sheet preview")
 
@@ -101,22 +102,99 @@ class Gallery:
         (self.out / "index.md").write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
+# The pictures of docs/gallery.md, in their order: name, words, whether the words name
+# the box's caption (text number), and whether it sits beside the one before.
+DOC_PICTURES = (
+    ("panel", "panel", None, False),
+    ("options", "Options dialog", None, False),
+    ("sheet_0", "advanced sheet, Detail page", None, False),
+    ("sheet_1", "advanced sheet, View distance page", None, True),
+    ("detect", "First start, the detection message", 60, False),
+    ("unrecognised", "Then the message for the test double's unknown card", 65, False),
+    ("preset", "The Options dialog's Medium button", 23, False),
+)
+DOC_HEAD = """# Gallery
+
+The launcher's windows in every language, under Wine on a virtual display, made by
+`tools/gallery.sh` (all pictures and an index land in `build/gallery/`; the copies here
+have fewer colours: `convert PICTURE -colors 256 PNG8:COPY`); this page is written by it
+too, from the copies. The dialogs and messages are drawn in Tahoma, Wine's own, which
+the test prefix carries (Chinese and Japanese glyphs from the prefix's WenQuanYi Micro
+Hei). A block that no Steam language chooses (Latin American Spanish) shows only on the
+sheet, through the sheet preview. Under Wine without a window manager a message box has
+no caption bar: its caption is given in words.
+"""
+
+
+def write_docs(out, docs):
+    """Reduced copies of OUT's pictures in DOCS/gallery/, and DOCS/gallery.md from every
+    copy there, row by row of the languages' table."""
+    pictures = Path(docs) / "gallery"
+    pictures.mkdir(parents=True, exist_ok=True)
+    for shot in sorted(Path(out).glob("*.png")):
+        copy, fresh = pictures / shot.name, pictures / f"new_{shot.name}"
+        subprocess.run(["convert", str(shot), "-colors", "256", "-define",
+                        "png:exclude-chunks=date,time", f"PNG8:{fresh}"], check=True, timeout=60)
+        # A picture that shows the same keeps its file: the page's history shows changes.
+        same = copy.exists() and subprocess.run(
+            ["compare", "-metric", "AE", str(copy), str(fresh), "null:"],
+            capture_output=True, text=True, timeout=60).stderr.strip() == "0"
+        if same:
+            fresh.unlink()
+        else:
+            fresh.replace(copy)
+    lines = [DOC_HEAD]
+    for row in LANGUAGE_ROWS:
+        name = languages.name(row)
+        shown = [(kind, what, caption, beside) for kind, what, caption, beside in DOC_PICTURES
+                 if (pictures / f"{name}_{kind}.png").exists()]
+        if not shown:
+            continue
+        texts = strings_of_block(row.block)
+        lines.append(f"## {name}\n")
+        for kind, what, caption, beside in shown:
+            picture = f"![{what}, {name}](gallery/{name}_{kind}.png)"
+            if caption is not None:
+                lines.append(f'{what}, caption "{texts[caption]}":\n')
+            if beside and lines[-1].startswith("!["):
+                lines[-1] = lines[-1].rstrip("\n") + " " + picture + "\n"
+            else:
+                lines.append(picture + "\n")
+    (Path(docs) / "gallery.md").write_text("\n".join(lines), encoding="utf-8")
+
+
 def main():
-    build, out = sys.argv[1], sys.argv[2]
-    with Wine(build) as wine:
-        gallery = Gallery(wine, out)
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("out")
+    parser.add_argument("--docs")
+    parser.add_argument("language", nargs="*")
+    args = parser.parse_args()
+    rows = {languages.name(row): row for row in LANGUAGE_ROWS}
+    unknown = [language for language in args.language if language not in rows]
+    if unknown:
+        print(f"no row of resources/languages.def is named {', '.join(unknown)}; "
+              f"the names are {', '.join(rows)}")
+        return 2
+    chosen = [rows[language] for language in args.language] or LANGUAGE_ROWS
+    with Wine(args.build) as wine:
+        gallery = Gallery(wine, args.out)
         try:
-            for language, block in LANGUAGES.items():
-                gallery.launcher(language, block)
+            for row in chosen:
+                if row.steam:
+                    gallery.launcher(row.steam, row.block)
             install_with_presets(wine)
-            for block in range(len(BLOCK_NAMES)):
-                gallery.sheet(block)
+            for row in chosen:
+                gallery.sheet(row.block)
         except Failure as failure:
             print(f"FAILED: {failure}")
             return 1
         finally:
             gallery.index()
-    print(f"{len(gallery.shots)} pictures in {out}")
+    print(f"{len(gallery.shots)} pictures in {args.out}")
+    if args.docs:
+        write_docs(args.out, args.docs)
+        print(f"{args.docs}/gallery.md written")
     return 0
 
 

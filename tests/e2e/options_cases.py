@@ -2,18 +2,23 @@
 clicks and key presses, checked through the preferences INI and the dialog's controls."""
 import re
 import subprocess
+import sys
 import time
 
 from harness import BUTTONS, DEFAULT_ADAPTER, IDS, ROOT, Failure, wait_for, with_stored_device
+
+sys.path.insert(0, str(ROOT / "tools"))
+import languages  # noqa: E402
 
 CASES = {}
 
 OK, CANCEL, WINDOWED, BORDERLESS, RESOLUTION, MEDIUM, DEFAULT, ASPECT = (
     IDS["IDC_OPTIONS_" + name] for name in
     ("OK", "CANCEL", "WINDOWED", "BORDERLESS", "RESOLUTION", "MEDIUM", "DEFAULT", "ASPECT"))
-# Steam's language names and the string block each chooses; block 5 is never chosen.
-LANGUAGES = {"english": 0, "french": 1, "italian": 2, "german": 3, "spanish": 4, "polish": 6,
-             "brazilian": 7, "russian": 8, "schinese": 9, "japanese": 10}
+# The languages' table; Steam's language names and the string block each chooses (no
+# Steam language chooses block 5).
+LANGUAGE_ROWS = languages.read()
+LANGUAGES = {row.steam: row.block for row in LANGUAGE_ROWS if row.steam}
 
 
 def case(function):
@@ -23,7 +28,7 @@ def case(function):
 
 def strings_of_block(block):
     """Number -> text of one block of the launcher's string table."""
-    path = next((ROOT / "resources" / "strings").glob(f"strings_{block:02d}_*.rc"))
+    path = ROOT / "resources" / "strings" / LANGUAGE_ROWS[block].file
     texts = {}
     for number, text in re.findall(r'^\s*(\d+),\s*"((?:[^"]|"")*)"', path.read_text("utf-8"), re.M):
         texts[int(number) - 10000 - 1000 * block] = text.replace('""', '"').replace("\\n", "\n")

@@ -12,7 +12,8 @@ from harness import (BUTTONS, DEFAULT_ADAPTER, IDS, ROOT, DETECT_CAPTION, INSTAL
                      INSTALL_WIN, UNRECOGNISED_CAPTION, WINE, Failure, Skip, Wine, fill_disk,
                      small_disk, wait_for, with_stored_device)
 
-# Normal and hover bitmaps of Play, Options, Support and Exit per image row.
+# Normal and hover bitmaps of Play, Options, Support and Exit per image row (the rows of
+# app/main_panel.cpp, which the languages' table names).
 ROWS = {
     "english": ((105, 114), (259, 119), (261, 265), (107, 116)),
     "spanish": ((316, 320), (315, 319), (317, 321), (314, 318)),
@@ -22,7 +23,7 @@ ROWS = {
     "polish": ((292, 296), (291, 295), (293, 297), (290, 294)),
     "brazilian": ((300, 304), (299, 303), (301, 305), (298, 302)),
     "russian": ((308, 312), (307, 311), (309, 313), (306, 310)),
-    "schinese": ((356, 360), (355, 359), (357, 361), (354, 358)),
+    "chinese": ((356, 360), (355, 359), (357, 361), (354, 358)),
 }
 ORDER = ("play", "options", "support", "exit")
 NO_SOUND_TEXT = "No sound device was found. Quorvex 4 cannot run."
@@ -311,12 +312,14 @@ def panel_in_every_language(wine):
     wine.fresh_player()
     install = wine.install_demo()
     wine.put_steam(install)
-    for language in ROWS:
+    for row in LANGUAGE_ROWS:
+        if not row.steam:
+            continue
         launcher = wine.start(install / "Quorvex4Launcher.exe",
-                              env={"Q4_STEAM_LANGUAGE": language})
+                              env={"Q4_STEAM_LANGUAGE": row.steam})
         panel = wine.wait_panel()
         wine.move_mouse(5, 5)
-        wait_row(wine, f"panel_{language}", panel, language)
+        wait_row(wine, f"panel_{row.steam}", panel, row.images)
         quit_launcher(wine, launcher)
 
 
@@ -686,8 +689,9 @@ def advanced_sheet_in_every_language(wine):
     """Both pages of every text block but the Chinese and Japanese ones, cut out of the
     screen for a look by eye."""
     install_with_presets(wine)
-    for language in range(9):
-        shoot_both_pages(wine, language)
+    for row in LANGUAGE_ROWS:
+        if row.face != EAST_ASIAN_FACE:
+            shoot_both_pages(wine, row.block)
 
 
 @case
@@ -695,8 +699,13 @@ def advanced_sheet_in_chinese_and_japanese(wine):
     """As the other blocks; the prefix's font replacements give the dialog font their
     letters."""
     install_with_presets(wine)
-    for language in (9, 10):
-        shoot_both_pages(wine, language)
+    for row in LANGUAGE_ROWS:
+        if row.face == EAST_ASIAN_FACE:
+            shoot_both_pages(wine, row.block)
+
+
+# The face the prefix gives the Chinese and Japanese glyphs (tools/wine-env.sh).
+EAST_ASIAN_FACE = "WenQuanYi Micro Hei"
 
 
 def shoot_both_pages(wine, language):
@@ -956,13 +965,14 @@ CASES.update(OPTIONS_CASES)
 
 
 # --- a player's whole journey in each text block ------------------------------------
-from options_cases import (LANGUAGES, RESOLUTION, WINDOWED, close_with,  # noqa: E402
-                           open_options, pick_by_keys, strings_of_block)
+from options_cases import (LANGUAGE_ROWS, LANGUAGES, RESOLUTION, WINDOWED,  # noqa: E402
+                           close_with, open_options, pick_by_keys, strings_of_block)
 from options_cases import OK as OPTIONS_DIALOG  # noqa: E402
 
 # No Steam name selects block 5; the Steam double hands the launcher the word it looks
 # for, so that the block is seen on the screen like the others.
-JOURNEY_LANGUAGES = dict(LANGUAGES, unused=5)
+JOURNEY_LANGUAGES = dict(LANGUAGES, **{row.word: row.block for row in LANGUAGE_ROWS
+                                       if not row.steam})
 UNKNOWN_CARD = b"Quorvex Unknown Adapter 1"
 SHADOW_KEYS = {("display", k) for k in ("ishadowmapresolution", "uishadowfilter",
                                         "uiorthoshadowfilter", "fblendsplitdirshadow",

@@ -14,12 +14,10 @@
 #include "platform/windows_ui.h"
 #include "tests/fuzz/fuzz_launcher.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/language_rows.h"
 
 namespace {
 
-// In block order; block 5's word is no Steam language, but a name may hold it.
-const char* const kBlockWords[] = {"english", "french", "italian", "german", "spanish", "unused",
-                                   "polish", "brazilian", "russian", "chinese", "japanese"};
 
 struct Images {
   const char* language;  // null: any name holding "chinese"
@@ -67,9 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string name = reported.substr(0, reported.find('\0'));
   const std::string lower = Lower(name);
   int block = 0;
-  for (int k = 0; k < 11; ++k)
-    if (lower.find(kBlockWords[k]) != std::string::npos) {
-      block = k;
+  // The table's words, in block order; block 5's is no Steam language, but a name may
+  // hold it.
+  for (const LanguageRow& row : kLanguageRows)
+    if (lower.find(row.word) != std::string::npos) {
+      block = row.block;
       break;
     }
   FUZZ_CHECK(LanguageIndex == block);

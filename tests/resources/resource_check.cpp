@@ -1,5 +1,5 @@
 // The built launcher's resources, read from the executable as Windows reads them: every
-// text of the eleven blocks, every bitmap the panel uses at its size, the panel's and the
+// text of every block of resources/languages.def, every bitmap the panel uses at its size, the panel's and the
 // Options dialog's templates, and the advanced sheet's two pages.
 #include <windows.h>
 #include <commctrl.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwctype>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -19,6 +20,7 @@
 #include "app/main_panel.h"
 #include "platform/host/rc_script.h"
 #include "resources/resource_ids.h"
+#include "tests/language_rows.h"
 
 namespace {
 
@@ -45,14 +47,19 @@ class LauncherResources : public ::testing::Test {
 };
 HMODULE LauncherResources::module = nullptr;
 
-TEST_F(LauncherResources, ElevenFullBlocksOfTextsNoneEmptyNoneTooLong) {
-  for (int block = 0; block < 11; ++block) {
+int TextLength(HMODULE module, int block, int n) {
+  // A zero-sized buffer asks for the text in place, at its full length.
+  const wchar_t* text = nullptr;
+  return LoadStringW(module, 10000 + 1000 * block + n, reinterpret_cast<wchar_t*>(&text), 0);
+}
+
+TEST_F(LauncherResources, EveryBlockOfTheTableFullNoneEmptyNoneTooLongNonePastIt) {
+  std::string checked;
+  for (const LanguageRow& row : kLanguageRows) {
+    SCOPED_TRACE("block " + std::to_string(row.block) + " (" + row.file + ")");
     for (int n = 0; n < 100; ++n) {
-      const unsigned id = 10000 + 1000 * block + n;
-      SCOPED_TRACE(id);
-      // A zero-sized buffer asks for the text in place, at its full length.
-      const wchar_t* text = nullptr;
-      const int length = LoadStringW(module, id, reinterpret_cast<wchar_t*>(&text), 0);
+      SCOPED_TRACE(n);
+      const int length = TextLength(module, row.block, n);
       if (n < TEXTS_PER_BLOCK) {
         EXPECT_GT(length, 0);
         EXPECT_LE(length, 259);
@@ -60,7 +67,14 @@ TEST_F(LauncherResources, ElevenFullBlocksOfTextsNoneEmptyNoneTooLong) {
         EXPECT_EQ(length, 0);  // nothing numbered past the block's end
       }
     }
+    checked += " " + std::to_string(row.block);
   }
+  // A block the table does not know is never chosen: its texts would be dead weight.
+  for (int n = 0; n < 100; ++n)
+    EXPECT_EQ(TextLength(module, kLanguageBlocks, n), 0)
+        << "block " << kLanguageBlocks << " has text " << n
+        << ", but resources/languages.def has no row for it";
+  std::cout << "The texts of blocks" << checked << " checked\n";
 }
 
 TEST_F(LauncherResources, EveryPanelBitmapIsThereAtItsSize) {
@@ -145,12 +159,13 @@ class Drawing {
   void* bits_ = nullptr;
 };
 
-// The Chinese and Japanese blocks must not show boxes: the dialogs' font falls back to
-// a font with those glyphs. A character no font has draws as the box.
+// The Chinese and Japanese texts, in whichever blocks, must not show boxes: the dialogs'
+// font falls back to a font with those glyphs. A character no font has draws as the box.
 TEST_F(LauncherResources, ChineseAndJapaneseTextsDrawWithRealGlyphs) {
   std::set<wchar_t> characters;
-  for (int block : {9, 10})
+  for (const LanguageRow& row : kLanguageRows)
     for (int n = 0; n < TEXTS_PER_BLOCK; ++n) {
+      const int block = row.block;
       const wchar_t* text = nullptr;
       const int length =
           LoadStringW(module, 10000 + 1000 * block + n, reinterpret_cast<wchar_t*>(&text), 0);

@@ -1,5 +1,6 @@
 // Every text of the Options dialog, the advanced sheet (with its lists' entries) and their
-// message boxes, in every language block, measured with its control's own font against
+// message boxes, in every block of resources/languages.def and at 96, 120 and 144 dots
+// per inch, measured with its control's own font against
 // its control: a translation that is clipped on screen fails here. The windows are the
 // launcher's own, made from the built executable's templates and given their texts by the
 // launcher's code, so a text set on the wrong control or a template made smaller shows up
@@ -10,7 +11,8 @@
 // where Tahoma is not the face (Microsoft Sans Serif, or the Chinese or Japanese face).
 // The prefix carries the faces itself (tools/wine-env.sh); a face is read once per
 // process, so each face is measured by a copy of this program started with "MS Shell
-// Dlg" standing for it.
+// Dlg" standing for it, and the system's resolution (LogPixels) read once per process
+// too.
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -36,37 +38,46 @@
 #include "options/options_dialog.h"
 #include "platform/property_sheet.h"
 #include "platform/windows_ui.h"
+#include "tests/language_rows.h"
 
 namespace {
 
-constexpr int kBlocks = 11;
+// Under Wine the dialogs are laid out at the system's resolution, and fonts do not
+// grow as their dialogs do: a text that fits at 96 may not at 144.
+constexpr int kResolutions[] = {96, 120, 144};
 constexpr std::uint32_t kNvidia = 0x10DE;
 constexpr const wchar_t* kAdapter = L"Text fit adapter";
 
-// A face the texts are measured in, and the blocks measured in it.
+// A face the texts are measured in; the blocks measured in it are the table's.
 struct Face {
   const char* name;
   const wchar_t* substitute;  // what "MS Shell Dlg" stands for while measuring
   const wchar_t* file;        // in the prefix's Fonts folder
-  std::vector<int> blocks;
   // Wine's font link supplies the Chinese and Japanese glyphs the face lacks.
   bool linksEastAsian;
 };
 
-// Wine's MS Sans Serif has Microsoft Sans Serif's metrics at 8 points but only the
-// Western glyphs (Wine's Western code page picks that set): the Polish and Russian
-// blocks are measured in Liberation Sans. Chinese and Japanese Windows draw the
-// templates with their own faces, for which the prefix's Chinese and Japanese face
-// stands.
+// Every block is measured in Tahoma, and in the face its row of the table names. Wine's
+// MS Sans Serif has Microsoft Sans Serif's metrics at 8 points but only the Western
+// glyphs (Wine's Western code page picks that set): Polish and Russian are measured in
+// Liberation Sans. Chinese and Japanese Windows draw the templates with their own
+// faces, for which the prefix's Chinese and Japanese face stands.
 const Face kFaces[] = {
-    {"Tahoma", L"Tahoma", L"tahoma.ttf", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true},
-    {"MS Sans Serif", L"MS Sans Serif", L"sserife.fon", {0, 1, 2, 3, 4, 5, 7}, false},
-    {"Liberation Sans", L"Liberation Sans", L"LiberationSans-Regular.ttf", {6, 8}, false},
-    {"WenQuanYi Micro Hei", L"WenQuanYi Micro Hei", L"wqy-microhei.ttc", {9, 10}, false},
+    {"Tahoma", L"Tahoma", L"tahoma.ttf", true},
+    {"MS Sans Serif", L"MS Sans Serif", L"sserife.fon", false},
+    {"Liberation Sans", L"Liberation Sans", L"LiberationSans-Regular.ttf", false},
+    {"WenQuanYi Micro Hei", L"WenQuanYi Micro Hei", L"wqy-microhei.ttc", false},
 };
 constexpr int kFaceCount = sizeof(kFaces) / sizeof(kFaces[0]);
 // The prefix's own face, in which the message boxes are measured too.
 const Face& kTahoma = kFaces[0];
+
+std::vector<int> BlocksIn(const Face& face) {
+  std::vector<int> blocks;
+  for (const LanguageRow& row : kLanguageRows)
+    if (&face == &kTahoma || std::strcmp(row.face, face.name) == 0) blocks.push_back(row.block);
+  return blocks;
+}
 // Windows draws captions in the caption fonts whatever the dialogs' face; Wine takes
 // their face from "MS Shell Dlg", so they are measured in Tahoma by name, bold where the
 // caption font is.
@@ -440,11 +451,15 @@ bool MeasureAdvancedSheet(HMODULE module, HWND owner, Measurer& measurer) {
 // the caption is not wrapped, and must fit on the box the text gives it.
 struct MessageBoxTexts {
   int caption, text;
+  const wchar_t* after = L"";  // what the launcher puts after the text
 };
 constexpr MessageBoxTexts kMessageBoxes[] = {
     {TEXT_VIDEO_SETTINGS, TEXT_SET_TO_LOW},    {TEXT_VIDEO_SETTINGS, TEXT_SET_TO_MEDIUM},
     {TEXT_VIDEO_SETTINGS, TEXT_SET_TO_HIGH},   {TEXT_VIDEO_SETTINGS, TEXT_SET_TO_ULTRA},
     {TEXT_UNRECOGNISED_CAPTION, TEXT_UNRECOGNISED}, {TEXT_DETECTING, TEXT_WILL_DETECT},
+    // OK's message when the preferences cannot be written: the file on a line of its own.
+    {TEXT_VIDEO_SETTINGS, TEXT_SAVE_FAILED,
+     L"\nC:\\users\\player\\Documents\\My Games\\Quorvex 4\\Quorvex4Prefs.ini"},
 };
 
 // One box as the launcher would show it, measured as it opens.
@@ -471,12 +486,13 @@ bool MeasureMessageBoxes(const Face& face, std::vector<Measure>& measures) {
   BoxHook = SetWindowsHookExW(WH_CBT, MeasureBox, nullptr, GetCurrentThreadId());
   if (!BoxHook) return false;
   bool allSeen = true;
-  for (int block : face.blocks) {
+  for (int block : BlocksIn(face)) {
     LanguageIndex = block;
     for (const MessageBoxTexts& texts : kMessageBoxes) {
       BoxCase box(face, block);
+      // Copied at once: the texts share one buffer.
       const std::wstring caption = LoadLocalString(texts.caption);
-      const std::wstring text = LoadLocalString(texts.text);
+      const std::wstring text = LoadLocalString(texts.text) + std::wstring(texts.after);
       CurrentBox = &box;
       MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
       CurrentBox = nullptr;
@@ -525,8 +541,19 @@ class DemoInstall {
 // process on its own.
 constexpr char kMeasuredAll[] = "measured all";
 
+int SystemResolution() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
 // What this process measures in the face it has: every window of the face's blocks.
-int MeasureFace(const Face& face, bool messageBoxes, const wchar_t* out) {
+int MeasureFace(const Face& face, int dpi, bool messageBoxes, const wchar_t* out) {
+  if (SystemResolution() != dpi) {
+    std::cerr << "the system's resolution is " << SystemResolution() << ", not " << dpi << "\n";
+    return 7;
+  }
   HMODULE module = LoadLibraryExW(WindowsPath("LAUNCHER_EXE").c_str(), nullptr,
                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   if (!module) {
@@ -552,7 +579,7 @@ int MeasureFace(const Face& face, bool messageBoxes, const wchar_t* out) {
   std::vector<Measure> measures;
   // The sheet's owner, as the Options dialog owns it in the launcher.
   HWND owner = CreateDialogParamW(module, MAKEINTRESOURCEW(IDD_OPTIONS), nullptr, Quiet, 0);
-  for (int block : face.blocks) {
+  for (int block : BlocksIn(face)) {
     LanguageIndex = block;
     Measurer measurer(face, block);
     if (!MeasureOptionsDialog(module, measurer) || !MeasureAdvancedSheet(module, owner, measurer)) {
@@ -593,6 +620,37 @@ class ShellFontStandsFor {
   }
 };
 
+// The system's resolution at dpi while it lives, where Wine reads it when a process
+// starts; 96 afterwards, the prefix's own.
+class ResolutionIs {
+ public:
+  explicit ResolutionIs(int dpi) { Set(dpi); }
+  ~ResolutionIs() { Set(96); }
+  ResolutionIs(const ResolutionIs&) = delete;
+  ResolutionIs& operator=(const ResolutionIs&) = delete;
+  bool ok = false;
+
+ private:
+  void Set(int dpi) {
+    const DWORD value = static_cast<DWORD>(dpi);
+    ok = true;
+    for (const auto& [root, path] :
+         {std::pair{HKEY_CURRENT_USER, L"Control Panel\\Desktop"},
+          std::pair{HKEY_LOCAL_MACHINE,
+                    L"System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts"}}) {
+      HKEY key;
+      if (RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+          ERROR_SUCCESS) {
+        ok = false;
+        continue;
+      }
+      ok = ok && RegSetValueExW(key, L"LogPixels", 0, REG_DWORD,
+                                reinterpret_cast<const BYTE*>(&value), sizeof(value)) == ERROR_SUCCESS;
+      RegCloseKey(key);
+    }
+  }
+};
+
 // The Direct3D double beside this program describes the adapter its settings file gives;
 // Wine loads it before its own for this program alone (its DLL overrides for one
 // program, read when the program starts).
@@ -630,11 +688,13 @@ class NvidiaAdapter {
   HKEY overrides_ = nullptr;
 };
 
-// Runs a copy of this program in that face; its measures, or a failure.
-testing::AssertionResult MeasureIn(const Face& face, int faceIndex, bool messageBoxes,
+// Runs a copy of this program in that face at that resolution; its measures, or a failure.
+testing::AssertionResult MeasureIn(const Face& face, int faceIndex, int dpi, bool messageBoxes,
                                    std::vector<Measure>& measures) {
   ShellFontStandsFor standing(face.substitute);
   if (!standing.ok) return testing::AssertionFailure() << "cannot set the face " << face.name;
+  ResolutionIs resolution(dpi);
+  if (!resolution.ok) return testing::AssertionFailure() << "cannot set the resolution " << dpi;
   NvidiaAdapter adapter;
   if (!adapter.ok) return testing::AssertionFailure() << "cannot describe the adapter";
   wchar_t self[MAX_PATH], folder[MAX_PATH], out[MAX_PATH];
@@ -642,15 +702,17 @@ testing::AssertionResult MeasureIn(const Face& face, int faceIndex, bool message
   if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, L"fit", 0, out))
     return testing::AssertionFailure() << "no temporary file for the measure";
   std::wstring command = L"\"" + std::wstring(self) + L"\" --measure " +
-                         std::to_wstring(faceIndex) + (messageBoxes ? L" boxes" : L" dialogs") +
-                         L" \"" + out + L"\"";
+                         std::to_wstring(faceIndex) + L" " + std::to_wstring(dpi) +
+                         (messageBoxes ? L" boxes" : L" dialogs") + L" \"" + out + L"\"";
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
   if (!CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process))
     return testing::AssertionFailure() << "cannot start the measure in " << face.name;
-  const bool ended = WaitForSingleObject(process.hProcess, 240000) == WAIT_OBJECT_0;
+  // Well inside the time tools/wine-run.sh gives the whole check, so that a measure that
+  // hangs is reported by its face and resolution instead of the check being ended.
+  const bool ended = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
   if (!ended) TerminateProcess(process.hProcess, 1);
   DWORD code = 1;
   GetExitCodeProcess(process.hProcess, &code);
@@ -670,11 +732,15 @@ testing::AssertionResult MeasureIn(const Face& face, int faceIndex, bool message
   }
   file.close();
   DeleteFileW(out);
-  if (!ended || code != 0)
-    return testing::AssertionFailure() << "the measure in " << face.name << " ended with " << code;
+  if (!ended)
+    return testing::AssertionFailure() << "the measure in " << face.name << " at " << dpi
+                                       << " dpi did not end within a minute";
+  if (code != 0)
+    return testing::AssertionFailure() << "the measure in " << face.name << " at " << dpi
+                                       << " dpi ended with " << code;
   if (!all)
-    return testing::AssertionFailure() << "the measure in " << face.name
-                                       << " ended before it was done";
+    return testing::AssertionFailure() << "the measure in " << face.name << " at " << dpi
+                                       << " dpi ended before it was done";
   return testing::AssertionSuccess();
 }
 
@@ -707,76 +773,108 @@ class Faults {
   std::string text_;
 };
 
-// One text in one place, with what each face needs for it.
-using Place = std::tuple<int, std::string, int, std::wstring>;
+// One text in one place at one resolution, with what each face needs for it.
+using Place = std::tuple<int, int, std::string, int, std::wstring>;
 struct FaceMeasure {
   const char* face;
   int need, have;
 };
 
+std::string DescribeRow(const LanguageRow& row) {
+  return "block " + std::to_string(row.block) + " (" + row.file + ")";
+}
+
 TEST(TextFit, EveryTextFitsItsControlInTahomaAndTheFaceWindowsDrawsTheTemplatesIn) {
+  // A face the table names that this check cannot measure in would leave its blocks
+  // half measured.
+  for (const LanguageRow& row : kLanguageRows) {
+    bool known = false;
+    for (const Face& face : kFaces) known = known || (&face != &kTahoma && std::strcmp(row.face, face.name) == 0);
+    ASSERT_TRUE(known) << DescribeRow(row) << ": resources/languages.def names the face \""
+                       << row.face << "\", which this check has no row for in kFaces";
+  }
   std::map<Place, std::vector<FaceMeasure>> places;
-  std::set<Place> tahomaPlaces[kBlocks];
   Faults misfits, wrongFaces, missingGlyphs, unmeasured;
-  for (int index = 0; index < kFaceCount; ++index) {
-    const Face& face = kFaces[index];
-    std::vector<Measure> measures;
-    ASSERT_TRUE(MeasureIn(face, index, index == 0, measures));
-    std::set<Place> seen[kBlocks];
-    std::map<std::wstring, int> files;
-    for (const Measure& m : measures) {
-      ++files[m.file];
-      const std::string what = Describe(m) + " in " + face.name;
-      const std::wstring intended =
-          !m.caption ? face.file : m.bold ? kBoldCaptionFile : kCaptionFile;
-      if (!EndsWithNoCase(m.file, intended))
-        wrongFaces.Add(what + ": measured with " + Narrow(m.file) + ", not the prefix's " +
-                       Narrow(intended));
-      if (!m.missing.empty())
-        missingGlyphs.Add(what + ": the face has no glyph for \"" + Narrow(m.missing) + "\"");
-      if (m.text.empty()) misfits.Add(what + ": no text");
-      if (m.rows > 1) misfits.Add(what + ": the tabs take " + std::to_string(m.rows) + " rows");
-      if (m.needWidth > m.haveWidth || m.needHeight > m.haveHeight)
-        misfits.Add(what + ": needs " + std::to_string(m.needWidth) + "x" +
-                    std::to_string(m.needHeight) + " pixels, has " +
-                    std::to_string(m.haveWidth) + "x" + std::to_string(m.haveHeight));
-      const Place place{m.block, m.where, m.id, m.text};
-      // Message boxes are drawn in the message font whatever the dialogs' face.
-      if (m.where.rfind("message box", 0) != 0)
-        (index == 0 ? tahomaPlaces[m.block] : seen[m.block]).insert(place);
-      // A label with room for another line wraps instead of being cut: its margin is
-      // not in width.
-      if (m.lineHeight && m.haveHeight - m.needHeight >= m.lineHeight) continue;
-      places[place].push_back({face.name, m.needWidth, m.haveWidth});
+  for (const int dpi : kResolutions) {
+    std::map<int, std::set<Place>> tahomaPlaces;
+    std::map<int, int> secondFaceTexts;
+    for (int index = 0; index < kFaceCount; ++index) {
+      const Face& face = kFaces[index];
+      std::vector<Measure> measures;
+      ASSERT_TRUE(MeasureIn(face, index, dpi, index == 0, measures));
+      std::map<int, std::set<Place>> seen;
+      std::map<std::wstring, int> files;
+      for (const Measure& m : measures) {
+        ++files[m.file];
+        const std::string what = Describe(m) + " in " + face.name + " at " + std::to_string(dpi);
+        const std::wstring intended =
+            !m.caption ? face.file : m.bold ? kBoldCaptionFile : kCaptionFile;
+        if (!EndsWithNoCase(m.file, intended))
+          wrongFaces.Add(what + ": measured with " + Narrow(m.file) + ", not the prefix's " +
+                         Narrow(intended));
+        if (!m.missing.empty())
+          missingGlyphs.Add(what + ": the face has no glyph for \"" + Narrow(m.missing) + "\"");
+        if (m.text.empty()) misfits.Add(what + ": no text");
+        if (m.rows > 1) misfits.Add(what + ": the tabs take " + std::to_string(m.rows) + " rows");
+        if (m.needWidth > m.haveWidth || m.needHeight > m.haveHeight)
+          misfits.Add(what + ": needs " + std::to_string(m.needWidth) + "x" +
+                      std::to_string(m.needHeight) + " pixels, has " +
+                      std::to_string(m.haveWidth) + "x" + std::to_string(m.haveHeight));
+        const Place place{dpi, m.block, m.where, m.id, m.text};
+        // Message boxes are drawn in the message font whatever the dialogs' face.
+        if (m.where.rfind("message box", 0) != 0)
+          (index == 0 ? tahomaPlaces[m.block] : seen[m.block]).insert(place);
+        // A label with room for another line wraps instead of being cut: its margin is
+        // not in width.
+        if (m.lineHeight && m.haveHeight - m.needHeight >= m.lineHeight) continue;
+        places[place].push_back({face.name, m.needWidth, m.haveWidth});
+      }
+      std::cout << "At " << dpi << " dpi in " << face.name << ":";
+      for (const auto& [file, texts] : files)
+        std::cout << " " << texts << " texts with " << Narrow(file);
+      std::cout << "\n";
+      // The second face measured the very texts Tahoma did.
+      if (index > 0)
+        for (int block : BlocksIn(face)) {
+          secondFaceTexts[block] = static_cast<int>(seen[block].size());
+          if (seen[block] != tahomaPlaces[block])
+            unmeasured.Add("block " + std::to_string(block) + " at " + std::to_string(dpi) +
+                           ": " + face.name + " measured " + std::to_string(seen[block].size()) +
+                           " texts, Tahoma " + std::to_string(tahomaPlaces[block].size()));
+        }
     }
-    std::cout << "In " << face.name << ":";
-    for (const auto& [file, texts] : files) std::cout << " " << texts << " texts with " << Narrow(file);
+    // Every block of the table, in both its faces.
+    std::cout << "At " << dpi << " dpi, measured blocks";
+    for (const LanguageRow& row : kLanguageRows) {
+      if (tahomaPlaces[row.block].empty() || !secondFaceTexts[row.block])
+        unmeasured.Add(DescribeRow(row) + " at " + std::to_string(dpi) + ": " +
+                       std::to_string(tahomaPlaces[row.block].size()) + " texts measured in Tahoma, " +
+                       std::to_string(secondFaceTexts[row.block]) + " in " + row.face);
+      else
+        std::cout << " " << row.block;
+    }
     std::cout << "\n";
-    // The second face measured the very texts Tahoma did.
-    if (index > 0)
-      for (int block : face.blocks)
-        if (seen[block] != tahomaPlaces[block])
-          unmeasured.Add("block " + std::to_string(block) + ": " + face.name + " measured " +
-                         std::to_string(seen[block].size()) + " texts, Tahoma " +
-                         std::to_string(tahomaPlaces[block].size()));
   }
 
-  // The margins a translator has: the ten texts that come nearest their edge in any face.
-  std::vector<std::pair<int, Place>> tightest;
+  // The margins a translator has: at each resolution the ten texts that come nearest
+  // their edge in any face.
+  std::map<int, std::vector<std::pair<int, Place>>> tightest;
   for (const auto& [place, measured] : places) {
     int margin = measured[0].have - measured[0].need;
     for (const FaceMeasure& m : measured) margin = std::min(margin, m.have - m.need);
-    tightest.emplace_back(margin, place);
+    tightest[std::get<0>(place)].emplace_back(margin, place);
   }
-  std::sort(tightest.begin(), tightest.end());
-  std::cout << "The ten tightest texts (pixels needed / available, in each face):\n";
-  for (std::size_t i = 0; i < tightest.size() && i < 10; ++i) {
-    const auto& [block, where, id, text] = tightest[i].second;
-    std::cout << "  \"" << Narrow(text) << "\", block " << block << ", " << where << " id " << id
-              << ":";
-    for (const FaceMeasure& m : places[tightest[i].second])
-      std::cout << " " << m.face << " " << m.need << "/" << m.have;
-    std::cout << "\n";
+  for (auto& [dpi, texts] : tightest) {
+    std::sort(texts.begin(), texts.end());
+    std::cout << "At " << dpi << " dpi, the ten tightest texts (pixels needed / available, in each face):\n";
+    for (std::size_t i = 0; i < texts.size() && i < 10; ++i) {
+      const auto& [at, block, where, id, text] = texts[i].second;
+      std::cout << "  \"" << Narrow(text) << "\", block " << block << ", " << where << " id " << id
+                << ":";
+      for (const FaceMeasure& m : places[texts[i].second])
+        std::cout << " " << m.face << " " << m.need << "/" << m.have;
+      std::cout << "\n";
+    }
   }
   EXPECT_TRUE(wrongFaces.None()) << wrongFaces.Text();
   EXPECT_TRUE(missingGlyphs.None()) << missingGlyphs.Text();
@@ -788,9 +886,10 @@ TEST(TextFit, MessageBoxTextsAreThereWithinTheirLengthInEveryLanguage) {
   HMODULE module = LoadLibraryExW(WindowsPath("LAUNCHER_EXE").c_str(), nullptr,
                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(module, nullptr) << "cannot load LAUNCHER_EXE";
-  for (int block = 0; block < kBlocks; ++block)
+  for (const LanguageRow& row : kLanguageRows)
     for (const MessageBoxTexts& texts : kMessageBoxes)
       for (int number : {texts.caption, texts.text}) {
+        const int block = row.block;
         const wchar_t* whole = nullptr;
         const int length = LoadStringW(module, 10000 + 1000 * block + number,
                                        reinterpret_cast<wchar_t*>(&whole), 0);
@@ -802,15 +901,15 @@ TEST(TextFit, MessageBoxTextsAreThereWithinTheirLengthInEveryLanguage) {
 
 }  // namespace
 
-// With "--measure FACE boxes|dialogs OUT" this program is the measure in one face, run by
-// the check itself; otherwise it is the check.
+// With "--measure FACE DPI boxes|dialogs OUT" this program is the measure in one face at
+// one resolution, run by the check itself; otherwise it is the check.
 int main(int argc, char** argv) {
   int count = 0;
   wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (args && count == 5 && wcscmp(args[1], L"--measure") == 0) {
+  if (args && count == 6 && wcscmp(args[1], L"--measure") == 0) {
     const int index = _wtoi(args[2]);
     if (index < 0 || index >= kFaceCount) return 2;
-    return MeasureFace(kFaces[index], wcscmp(args[3], L"boxes") == 0, args[4]);
+    return MeasureFace(kFaces[index], _wtoi(args[3]), wcscmp(args[4], L"boxes") == 0, args[5]);
   }
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -140,7 +140,7 @@ TEST_F(AdvancedSheetTest, SitsAtTheOptionsDialogsTopRightCorner) {
 
 TEST_F(AdvancedSheetTest, TitleTabsOkAndLabelsInThePlayersLanguage) {
   OpenAdvancedSheet();
-  EXPECT_EQ(platform::TextOf(AdvancedSheet), L"Quorvex 4 " + Text(TEXT_ADVANCED) + L" " + Text(TEXT_OPTIONS));
+  EXPECT_EQ(platform::TextOf(AdvancedSheet), L"Quorvex 4 " + Text(TEXT_SHEET_TITLE));
   EXPECT_EQ(platform::TextOf(platform::DialogItem(AdvancedSheet, platform::kSheetOk)), Text(TEXT_OK));
   const std::pair<int, int> texts[] = {
       {IDC_SHEET_TEXTURE_LABEL, TEXT_TEXTURE},

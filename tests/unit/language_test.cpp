@@ -1,7 +1,10 @@
+#include <filesystem>
 #include <optional>
+#include <set>
 
 #include "app/main_panel.h"
 #include "locale/language.h"
+#include "tests/language_rows.h"
 #include "tests/unit/fixture.h"
 
 namespace {
@@ -71,6 +74,34 @@ TEST_F(Language, TextsComeFromTheChosenBlockThroughOneSharedBuffer) {
   wchar_t buffer[260];
   EXPECT_EQ(LoadLocalStringInto(nullptr, 0, buffer), 259);
   EXPECT_EQ(std::wstring(buffer), std::wstring(259, L'x'));
+}
+
+// The build compiles the table's strings files and no others.
+TEST_F(Language, EveryStringsFileHasItsRowInTheTableAndEveryRowItsFile) {
+  const std::filesystem::path folder = std::filesystem::path(LAUNCHER_SOURCE_DIR) / "resources/strings";
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".rc") files.insert(entry.path().filename().string());
+  for (const LanguageRow& row : kLanguageRows) {
+    EXPECT_EQ(files.erase(row.file), 1u)
+        << "block " << row.block << ": resources/strings/" << row.file << " is not there";
+  }
+  for (const std::string& file : files)
+    ADD_FAILURE() << "resources/strings/" << file
+                  << " has no row in resources/languages.def: it is never built";
+}
+
+// The tests report each row's Steam language (or, where none chooses the block, its
+// word) and expect its block and button images.
+TEST_F(Language, EveryRowsSteamLanguageChoosesItsBlockAndShowsItsButtonImages) {
+  for (const LanguageRow& row : kLanguageRows) {
+    const std::string steam = *row.steam ? row.steam : row.word;
+    SCOPED_TRACE("block " + std::to_string(row.block) + ", " + steam);
+    LanguageIndex = 0;
+    SetLanguageFromSteam(steam);
+    EXPECT_EQ(LanguageIndex, row.block);
+    EXPECT_STREQ(ButtonImagesFor(steam).language, row.images);
+  }
 }
 
 }  // namespace
