@@ -49,6 +49,19 @@ constexpr std::uint32_t kStatusTextColour = 0xC8C8C8;
 // The records live as long as the process.
 BitmapButton PlayButton, OptionsButton, SupportButton, ExitButton;
 platform::WindowHandle StatusLine = nullptr;
+platform::WindowHandle Panel = nullptr;
+
+// The keyboard's order, top to bottom as the buttons stand.
+BitmapButton* const FocusOrder[] = {&PlayButton, &OptionsButton, &SupportButton, &ExitButton};
+constexpr int kFocusSlots = 4;
+// The focus starts on Play and shows, with the hover image, once a key moves it; the
+// mouse hides it again, so that the images follow the mouse as they always have.
+int FocusedSlot = 0;
+bool FocusShown = false;
+
+platform::WindowHandle FocusedWindowShown() {
+  return FocusShown ? FocusOrder[FocusedSlot]->hitWindow : nullptr;
+}
 
 
 void CreateBitmapButton(BitmapButton& button, platform::WindowHandle panel, int id,
@@ -77,18 +90,8 @@ std::intptr_t StatusLineColours(std::uintptr_t dc, std::intptr_t control) {
   return reinterpret_cast<std::intptr_t>(platform::HollowBrush());
 }
 
-// Any point drags the panel; the action then follows the point where the button went
-// down, wherever the panel was dropped. The data-files area is hidden (it has no
-// picture), so a click there finds the background like any other empty point.
-void OnLeftButtonDown(platform::WindowHandle panel, std::intptr_t point) {
-  const int x = platform::PointX(point), y = platform::PointY(point);
-  // The move starts from the cursor's place on the screen.
-  int screenX = x, screenY = y;
-  platform::ClientPointToScreen(panel, screenX, screenY);
-  platform::SendWindowMessage(panel, platform::kMessageNcLeftButtonDown, platform::kHitCaption,
-                              platform::PackPoint(screenX, screenY));
-  const platform::WindowHandle hit = platform::ChildUnderPoint(panel, x, y);
-  if (OptionsDialogOpen) return;
+// What a click on the window does, and a key on the focused button.
+void Press(platform::WindowHandle panel, platform::WindowHandle hit) {
   if (Hits(hit, PlayButton)) {
     PlayGame(panel);
   } else if (Hits(hit, OptionsButton)) {
@@ -102,6 +105,34 @@ void OnLeftButtonDown(platform::WindowHandle panel, std::intptr_t point) {
   }
   platform::UpdateWindowNow(panel);
 }
+
+// Any point drags the panel; the action then follows the point where the button went
+// down, wherever the panel was dropped. The data-files area is hidden (it has no
+// picture), so a click there finds the background like any other empty point.
+void OnLeftButtonDown(platform::WindowHandle panel, std::intptr_t point) {
+  const int x = platform::PointX(point), y = platform::PointY(point);
+  // The move starts from the cursor's place on the screen.
+  int screenX = x, screenY = y;
+  platform::ClientPointToScreen(panel, screenX, screenY);
+  platform::SendWindowMessage(panel, platform::kMessageNcLeftButtonDown, platform::kHitCaption,
+                              platform::PackPoint(screenX, screenY));
+  const platform::WindowHandle hit = platform::ChildUnderPoint(panel, x, y);
+  if (OptionsDialogOpen) return;
+  Press(panel, hit);
+}
+
+// A button whose images say it is off (Options without an install) is passed over.
+void MoveFocus(bool backwards) {
+  int slot = FocusedSlot;
+  // The first key shows the focus and moves it, as a dialog's first Tab does.
+  for (int step = 0; step < kFocusSlots; ++step) {
+    slot = (slot + (backwards ? kFocusSlots - 1 : 1)) % kFocusSlots;
+    if (FocusOrder[slot]->enabled) break;
+  }
+  FocusedSlot = slot;
+  FocusShown = true;
+  UpdateButtonImages(FocusedWindowShown());
+}
 }  // namespace
 
 const ButtonImageRow& ButtonImagesFor(const std::string& steamLanguage) {
@@ -110,6 +141,34 @@ const ButtonImageRow& ButtonImagesFor(const std::string& steamLanguage) {
     if (EqualsNoCase(steamLanguage, ButtonImageRows[row].language)) return ButtonImageRows[row];
   if (ContainsNoCase(steamLanguage, "chinese")) return ButtonImageRows[kButtonImageRows - 1];
   return ButtonImageRows[0];
+}
+
+bool PanelKeyDown(int key, bool shift) {
+  if (OptionsDialogOpen || !Panel) return false;
+  switch (key) {
+    case platform::kKeyTab:
+      MoveFocus(shift);
+      return true;
+    case platform::kKeyLeft: case platform::kKeyUp:
+      MoveFocus(true);
+      return true;
+    case platform::kKeyRight: case platform::kKeyDown:
+      MoveFocus(false);
+      return true;
+    case platform::kKeyReturn: case platform::kKeySpace:
+      Press(Panel, FocusOrder[FocusedSlot]->hitWindow);
+      return true;
+    case platform::kKeyEscape:
+      Press(Panel, ExitButton.hitWindow);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool PanelTakesKey(const platform::QueuedMessage& message) {
+  const int key = Panel ? platform::KeyPressedIn(message, Panel) : 0;
+  return key && PanelKeyDown(key, platform::ShiftWasDown());
 }
 
 void UpdateButtonImages(platform::WindowHandle windowUnderMouse) {
@@ -139,7 +198,7 @@ std::intptr_t MainPanelProc(platform::WindowHandle window, unsigned message,
                             std::uintptr_t wParam, std::intptr_t lParam) {
   switch (message) {
     case platform::kMessagePaint:
-      UpdateButtonImages(nullptr);
+      UpdateButtonImages(FocusedWindowShown());
       return platform::DefaultWindowHandling(window, message, wParam, lParam);
     case platform::kMessageActivate:
       platform::UpdateWindowNow(window);
@@ -151,6 +210,7 @@ std::intptr_t MainPanelProc(platform::WindowHandle window, unsigned message,
     case platform::kMessageColourStatic:
       return StatusLineColours(wParam, lParam);
     case platform::kMessageMouseMove:
+      FocusShown = false;
       UpdateButtonImages(
           platform::ChildUnderPoint(window, platform::PointX(lParam), platform::PointY(lParam)));
       return 0;
@@ -183,6 +243,9 @@ void CreateMainPanel() {
   // Read once and not used: the data-files area has no dialog behind it.
   ReadIniBool(L"Launcher", L"bEnableFileSelection");
   MainWindow = panel;
+  Panel = panel;
+  FocusedSlot = 0;
+  FocusShown = false;
 
   const platform::WindowHandle background = platform::DialogItem(panel, kBackgroundId);
   platform::SetImage(background, platform::LoadBitmapSection(ModuleInstance, kBackgroundId));

@@ -144,6 +144,14 @@ int Drags();
 // screen point, in that window's client coordinates.
 void QueueMouseMove(int screenX, int screenY);
 void QueueLeftButtonDown(int screenX, int screenY);
+// A key pressed and let go as a player does, with Shift or Ctrl held: the window with the
+// keyboard focus gets, through the message loop, its key-down, the character it makes
+// (letters, digits, the space bar) and its key-up. A top-level window that is shown takes
+// the focus on its first tab stop (itself when it has none); a click on a control gives
+// it the focus; a window that goes hands it to its owner.
+enum KeyModifier : unsigned { kShift = 1, kControl = 2 };
+void QueueKey(int key, unsigned modifiers = 0);
+platform::WindowHandle FocusedWindow();
 
 // A slider's thumb dragged to a position as a player would (kept within the range);
 // the parent hears of the move. A hidden or disabled slider takes no drag (false).

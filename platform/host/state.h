@@ -66,6 +66,7 @@ struct HostWindow {
   bool checked = false;  // check boxes
   WindowCounters counters;
   HostWindow* owner = nullptr;  // top-level windows only
+  HostWindow* savedFocus = nullptr;  // top-level: the focus it had when another took it
   int sliderMin = 0, sliderMax = 100, sliderPos = 0, tickFrequency = 1;
   std::unique_ptr<SheetState> sheet;
 };
@@ -75,10 +76,11 @@ struct HostBitmap {
 };
 
 struct QueuedInput {
-  platform::WindowHandle window;  // null: mouse input at a screen point
+  platform::WindowHandle window;  // null: mouse input at a screen point, or a key for the focus
   unsigned message;
   std::uintptr_t wParam;
   std::intptr_t lParam;
+  unsigned modifiers = 0;  // host::KeyModifier bits, for keys
 };
 
 struct State {
@@ -121,6 +123,8 @@ struct State {
   int openDeviceContexts = 0;
   TextMeasuring measuring = TextMeasuring::Works;
   std::deque<QueuedInput> queue;
+  HostWindow* focus = nullptr;   // the keyboard focus
+  unsigned keyModifiers = 0;     // as the message being handled was sent
   std::vector<DeliveredMessage> delivered;
   std::function<void()> dragHook;
   int drags = 0;
@@ -170,6 +174,19 @@ HostWindow* NewControl(HostWindow* parent, int id, const std::wstring& className
 // Hands a message to the window's handler, then to its default processing.
 std::intptr_t DeliverMessage(HostWindow* window, unsigned message, std::uintptr_t wParam,
                              std::intptr_t lParam);
+// Key messages (0x0100 to 0x0102) go to the keyboard focus.
+constexpr bool IsKeyMessage(unsigned message) { return message >= 0x0100 && message <= 0x0102; }
+// The window is the ancestor or the window itself.
+bool IsWithin(const HostWindow* window, const HostWindow* ancestor);
+// A top-level window shown: it takes the focus, on its first tab stop, unless it holds it.
+void ActivateWindow(HostWindow* window);
+// The focus leaves a window that goes, for its owner.
+void FocusLeaves(HostWindow* window);
+// What a control does itself with a key message it gets.
+void ControlKeyProcessing(HostWindow* control, unsigned message, std::uintptr_t wParam);
+// The dialog manager's keys for a key-down meant for a control of the dialog; true when
+// they had a dialog meaning. cancelId: the control Esc clicks (0: command 2).
+bool DialogKeyDown(HostWindow* dialog, int cancelId, std::uintptr_t key);
 // A property sheet's own processing of a message; true when it took the message.
 bool SheetDefaultProcessing(HostWindow* sheet, unsigned message, std::uintptr_t wParam,
                             std::intptr_t lParam);

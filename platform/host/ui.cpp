@@ -15,7 +15,14 @@ struct Fetched {
   unsigned message;
   std::uintptr_t wParam;
   std::intptr_t lParam;
+  unsigned modifiers;
 };
+
+Fetched Unpack(const platform::QueuedMessage& message) {
+  Fetched fetched;
+  std::memcpy(&fetched, message.storage, sizeof(fetched));
+  return fetched;
+}
 static_assert(sizeof(Fetched) <= sizeof(platform::QueuedMessage::storage), "must fit");
 
 // The visible top-level window under a screen point, the newest on top.
@@ -48,7 +55,11 @@ bool FetchMessage(QueuedMessage& message) {
   while (!S().queue.empty()) {
     QueuedInput input = S().queue.front();
     S().queue.pop_front();
-    if (!input.window) {
+    if (!input.window && IsKeyMessage(input.message)) {
+      // Keys go to the window with the focus at the time they are read.
+      input.window = FindWindow(S().focus);
+      if (!input.window) continue;
+    } else if (!input.window) {
       // Mouse input goes to the window under the point, in its client coordinates.
       const int x = PointX(input.lParam), y = PointY(input.lParam);
       HostWindow* target = WindowAt(x, y);
@@ -56,7 +67,8 @@ bool FetchMessage(QueuedMessage& message) {
       input.window = target;
       input.lParam = PackPoint(x - target->rect.left, y - target->rect.top);
     }
-    const Fetched fetched{input.window, input.message, input.wParam, input.lParam};
+    const Fetched fetched{input.window, input.message, input.wParam, input.lParam, input.modifiers};
+    S().keyModifiers = input.modifiers;
     std::memcpy(message.storage, &fetched, sizeof(fetched));
     return true;
   }
@@ -65,8 +77,7 @@ bool FetchMessage(QueuedMessage& message) {
 }
 
 void TranslateAndDispatch(const QueuedMessage& message) {
-  Fetched fetched;
-  std::memcpy(&fetched, message.storage, sizeof(fetched));
+  const Fetched fetched = Unpack(message);
   SendWindowMessage(fetched.window, fetched.message, fetched.wParam, fetched.lParam);
 }
 
@@ -85,6 +96,26 @@ bool DispatchOneMessage() {
   if (S().queue.empty()) return false;
   QueuedMessage message;
   if (!FetchMessage(message)) return false;
+  TranslateAndDispatch(message);
+  return true;
+}
+
+int KeyPressedIn(const QueuedMessage& message, WindowHandle window) {
+  const Fetched fetched = Unpack(message);
+  HostWindow* target = FindWindow(fetched.window);
+  HostWindow* within = FindWindow(window);
+  if (fetched.message != 0x0100 || !target || !within || !IsWithin(target, within)) return 0;
+  return static_cast<int>(fetched.wParam);
+}
+
+bool ShiftWasDown() { return (S().keyModifiers & host::kShift) != 0; }
+
+bool DialogTakesMessage(WindowHandle dialog, int cancelId, const QueuedMessage& message) {
+  const Fetched fetched = Unpack(message);
+  HostWindow* target = FindWindow(fetched.window);
+  HostWindow* found = FindWindow(dialog);
+  if (!target || !found || !IsWithin(target, found)) return false;
+  if (fetched.message == 0x0100 && DialogKeyDown(found, cancelId, fetched.wParam)) return true;
   TranslateAndDispatch(message);
   return true;
 }

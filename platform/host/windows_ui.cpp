@@ -110,6 +110,8 @@ void DefaultDialogProcessing(HostWindow* window, unsigned message, std::uintptr_
                          static_cast<std::uintptr_t>(platform::kCommandCancel), 0});
   } else if (message == platform::kMessagePaint) {
     platform::DefaultWindowHandling(window, message, wParam, lParam);
+  } else if (IsKeyMessage(message) && window->parent) {
+    ControlKeyProcessing(window, message, wParam);
   }
 }
 
@@ -139,6 +141,7 @@ void Destroy(HostWindow* window) {
   for (HostWindow* each : owned)
     if (FindWindow(each)) Destroy(each);
   if (window->sheet) window->sheet->live = false;
+  if (FindWindow(S().focus)) FocusLeaves(window);
   Deliver(window, platform::kMessageDestroy, 0, 0);
   for (HostWindow* child : std::vector<HostWindow*>(window->children)) Destroy(child);
   if (window->parent) {
@@ -339,11 +342,15 @@ void ShowWindowNormally(WindowHandle window) {
   if (HostWindow* found = FindWindow(window)) {
     found->visible = true;
     found->invalid = true;
+    ActivateWindow(found);
   }
 }
 
 void HideWindow(WindowHandle window) {
-  if (HostWindow* found = FindWindow(window)) found->visible = false;
+  HostWindow* found = FindWindow(window);
+  if (!found) return;
+  found->visible = false;
+  if (FindWindow(S().focus)) FocusLeaves(found);
 }
 
 bool IsWindowShown(WindowHandle window) {
@@ -353,7 +360,12 @@ bool IsWindowShown(WindowHandle window) {
 }
 
 void SetEnabled(WindowHandle window, bool enabled) {
-  if (HostWindow* found = FindWindow(window)) found->enabled = enabled;
+  HostWindow* found = FindWindow(window);
+  if (!found) return;
+  found->enabled = enabled;
+  // A disabled control cannot keep the focus; it goes to its dialog.
+  if (!enabled && found->parent && FindWindow(S().focus) && IsWithin(S().focus, found))
+    FocusLeaves(found);
 }
 
 // Painting happens now when something is waiting to be painted.
