@@ -152,6 +152,12 @@ void QueueLeftButtonDown(int screenX, int screenY);
 enum KeyModifier : unsigned { kShift = 1, kControl = 2 };
 void QueueKey(int key, unsigned modifiers = 0);
 platform::WindowHandle FocusedWindow();
+// What a screen reader reads of a window, as the platform's accessibility layer gives it:
+// the window text, for a list or slider the text of the label just before it in the
+// template; the role by the control's kind (the layer's numbers), a button for a picture
+// said to be one.
+std::wstring AccessibleName(platform::WindowHandle window);
+int AccessibleRole(platform::WindowHandle window);
 
 // A slider's thumb dragged to a position as a player would (kept within the range);
 // the parent hears of the move. A hidden or disabled slider takes no drag (false).

@@ -249,4 +249,41 @@ void QueueKey(int key, unsigned modifiers) {
 
 platform::WindowHandle FocusedWindow() { return FindWindow(S().focus); }
 
+// The accessibility layer's roles.
+constexpr int kRoleDialog = 0x12, kRoleGraphic = 0x28, kRoleText = 0x29, kRolePushButton = 0x2B,
+              kRoleCheckBox = 0x2C, kRoleComboBox = 0x2E, kRoleSlider = 0x33, kRoleGrouping = 0x14;
+
+std::wstring AccessibleName(platform::WindowHandle window) {
+  HostWindow* found = FindWindow(window);
+  if (!found) return L"";
+  if (!found->parent || !(OfClass(*found, L"combobox") || OfClass(*found, L"msctls_trackbar32")))
+    return found->text;
+  const auto& siblings = found->parent->children;
+  const auto at = std::find(siblings.begin(), siblings.end(), found);
+  if (at == siblings.begin()) return L"";
+  const HostWindow* label = *(at - 1);
+  constexpr std::uint32_t kStaticTypeMask = 0x1F, kStaticBitmap = 0xE;
+  if (!OfClass(*label, L"static") || (label->style & kStaticTypeMask) == kStaticBitmap) return L"";
+  return label->text;
+}
+
+int AccessibleRole(platform::WindowHandle window) {
+  HostWindow* found = FindWindow(window);
+  if (!found) return 0;
+  if (found->buttonRole) return kRolePushButton;
+  if (found->className == L"#32770") return kRoleDialog;
+  if (OfClass(*found, L"combobox")) return kRoleComboBox;
+  if (OfClass(*found, L"msctls_trackbar32")) return kRoleSlider;
+  if (OfClass(*found, L"static")) {
+    constexpr std::uint32_t kStaticTypeMask = 0x1F, kStaticBitmap = 0xE;
+    return (found->style & kStaticTypeMask) == kStaticBitmap ? kRoleGraphic : kRoleText;
+  }
+  if (OfClass(*found, L"button")) {
+    const std::uint32_t type = found->style & kButtonTypeMask;
+    if (type == 0x7) return kRoleGrouping;
+    return type <= kDefaultPushButton ? kRolePushButton : kRoleCheckBox;
+  }
+  return 0;
+}
+
 }  // namespace host

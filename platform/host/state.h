@@ -64,6 +64,7 @@ struct HostWindow {
   int selected = -1;
   int droppedWidth = 0;  // 0: as wide as the list
   bool checked = false;  // check boxes
+  bool buttonRole = false;  // said to be a button for assistive technology
   WindowCounters counters;
   HostWindow* owner = nullptr;  // top-level windows only
   HostWindow* savedFocus = nullptr;  // top-level: the focus it had when another took it

@@ -412,6 +412,13 @@ void SetImage(WindowHandle control, BitmapHandle bitmap) {
                    found->rect.top + image->height};
 }
 
+void SetAccessibleButton(WindowHandle control, const std::wstring& name) {
+  HostWindow* found = FindWindow(control);
+  if (!found) return;
+  found->text = name;
+  found->buttonRole = true;
+}
+
 BitmapHandle ShownImage(WindowHandle control) {
   HostWindow* found = FindWindow(control);
   return found ? found->image : nullptr;
