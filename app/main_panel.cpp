@@ -8,6 +8,7 @@
 #include "display/direct3d.h"
 #include "display/recognition.h"
 #include "locale/language.h"
+#include "locale/strings.h"
 #include "locale/text.h"
 #include "options/options_dialog.h"
 #include "platform/shell.h"
@@ -75,6 +76,20 @@ void CreateBitmapButton(BitmapButton& button, platform::WindowHandle panel, int 
   button.hitWindow = button.control;
   button.state = 0;
   button.enabled = true;
+}
+
+// The pictures' names for a screen reader, in the player's language.
+void NameButtons() {
+  struct Name {
+    BitmapButton* button;
+    int text;
+  };
+  const Name names[] = {{&PlayButton, TEXT_PLAY_NAME},
+                        {&OptionsButton, TEXT_OPTIONS},
+                        {&SupportButton, TEXT_SUPPORT_NAME},
+                        {&ExitButton, TEXT_EXIT_NAME}};
+  for (const Name& name : names)
+    platform::SetAccessibleButton(name.button->control, LoadLocalString(name.text));
 }
 
 bool Hits(platform::WindowHandle hit, const BitmapButton& button) {
@@ -277,6 +292,8 @@ void CreateMainPanel() {
   platform::ShowWindowNormally(panel);
   platform::UpdateWindowNow(panel);
   platform::InvalidateWithoutErase(panel);
+  // Once the panel shows: the platform's accessibility layer is loaded for the roles.
+  NameButtons();
   // After the panel is on the screen, so that the player sees it while detection runs.
   OpenDirect3D();
   if (installed && Direct3DObject) {
