@@ -56,7 +56,8 @@ platform::WindowHandle Panel = nullptr;
 BitmapButton* const FocusOrder[] = {&PlayButton, &OptionsButton, &SupportButton, &ExitButton};
 constexpr int kFocusSlots = 4;
 // The focus starts on Play and shows, with the hover image, once a key moves it; the
-// mouse hides it again, so that the images follow the mouse as they always have.
+// mouse over a button hides it again, so that the images follow the mouse as they
+// always have.
 int FocusedSlot = 0;
 bool FocusShown = false;
 
@@ -134,6 +135,17 @@ void OnLeftButtonDown(platform::WindowHandle panel, std::intptr_t point) {
   const platform::WindowHandle hit = platform::ChildUnderPoint(panel, x, y);
   if (OptionsDialogOpen) return;
   Press(panel, hit);
+}
+
+// The mouse over a button takes the images over and hides the keyboard focus; anywhere
+// else it leaves a focus that shows (the platform also sends a move when a window goes
+// without the mouse moving) and otherwise puts every button back to normal, as always.
+void OnMouseMove(platform::WindowHandle panel, std::intptr_t point) {
+  const platform::WindowHandle under =
+      platform::ChildUnderPoint(panel, platform::PointX(point), platform::PointY(point));
+  for (const BitmapButton* button : FocusOrder)
+    if (under && under == button->hitWindow) FocusShown = false;
+  UpdateButtonImages(FocusShown ? FocusedWindowShown() : under);
 }
 
 // A button whose images say it is off (Options without an install) is passed over.
@@ -225,9 +237,7 @@ std::intptr_t MainPanelProc(platform::WindowHandle window, unsigned message,
     case platform::kMessageColourStatic:
       return StatusLineColours(wParam, lParam);
     case platform::kMessageMouseMove:
-      FocusShown = false;
-      UpdateButtonImages(
-          platform::ChildUnderPoint(window, platform::PointX(lParam), platform::PointY(lParam)));
+      OnMouseMove(window, lParam);
       return 0;
     case platform::kMessageLeftButtonDown:
       OnLeftButtonDown(window, lParam);

@@ -78,13 +78,17 @@ TEST_F(PanelKeys, TabAndTheArrowsMoveTheFocusWithTheHoverImage) {
   EXPECT_TRUE(host::ShownMessages().empty());
 }
 
-// A paint keeps the focus shown; the mouse takes the images over as it always has, and
-// the next key shows the focus again from where it was.
-TEST_F(PanelKeys, TheMouseHidesTheFocusAndTheNextKeyShowsItAgain) {
+// A paint, and the mouse anywhere but on a button (or off the panel), keep the focus
+// shown; the mouse on a button takes the images over as it always has, and the next key
+// shows the focus again from where it was.
+TEST_F(PanelKeys, TheMouseOnAButtonHidesTheFocusAndTheNextKeyShowsItAgain) {
   Create();
   Press(platform::kKeyTab);
   platform::InvalidateWithoutErase(panel);
   platform::UpdateWindowNow(panel);
+  EXPECT_EQ(Images(), Lit(kOptions));
+  MouseAt(100, 100);   // the background
+  MouseAt(-300, -20);  // off the panel
   EXPECT_EQ(Images(), Lit(kOptions));
   MouseAt(685, 47);  // over Play
   EXPECT_EQ(Images(), Lit(kPlay));
