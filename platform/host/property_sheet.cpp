@@ -47,10 +47,10 @@ void Select(HostWindow* sheet, int index) {
     page->rect = {kMargin + 4, kTabsTop + 4, kMargin + 4 + (page->rect.right - page->rect.left),
                   kTabsTop + 4 + (page->rect.bottom - page->rect.top)};
     page->visible = false;
-    // The pages come after the tabs in the tab order, before the sheet's buttons.
+    // The pages come first in the tab order, then the sheet's buttons and its tabs.
     auto& children = sheet->children;
     children.erase(std::remove(children.begin(), children.end(), page), children.end());
-    children.insert(children.begin() + 1, page);
+    children.insert(children.begin(), page);
     state.pages[at] = page;
   }
   if (HostWindow* old = CurrentPage(sheet); old && old != state.pages[at]) {
@@ -135,6 +135,8 @@ WindowHandle CreatePropertySheet(ModuleHandle module, WindowHandle owner,
   tabs->style |= kTabStop;
   ok->style |= kTabStop | kDefaultPushButton;
   cancel->style |= kTabStop;
+  sheet->children.erase(sheet->children.begin());
+  sheet->children.push_back(tabs);
 
   Select(sheet, 0);
   if (prepared && FindWindow(sheet)) prepared(sheet);

@@ -1266,7 +1266,7 @@ def options_journey_by_keys_in_russian(wine):
 def advanced_sheet_by_keys(wine):
     """Options by keys, Advanced reached by the arrows and pressed by the space bar; in
     the sheet Ctrl+Tab turns to the second page, Tab reaches the object fade and End sends
-    it to its top; Esc closes the sheet alone, writing nothing; back on Advanced, Tab and
+    it to its top (the first control End moves: the page's others are lists after it); Esc closes the sheet alone, writing nothing; back on Advanced, Tab and
     Enter are the dialog's OK, which writes the fade."""
     install, launcher, panel = start_with_prefs(
         wine, (ROOT / "demo" / "Quorvex4" / "Quorvex4Prefs.ini").read_bytes())
@@ -1281,9 +1281,21 @@ def advanced_sheet_by_keys(wine):
     places = wait_for(lambda: (lambda p: p if p and ("thumb", OBJECT_FADE) in p.rects else None)(
         sheet_places(wine, "Quorvex4Launcher.exe")), 20, "Ctrl+Tab to show the second page")
     start = places.centre("thumb", OBJECT_FADE)
-    wine.key("Tab", "End")
-    wait_for(lambda: (lambda p: p and p.centre("thumb", OBJECT_FADE)[0] > start[0])(
-        sheet_places(wine, "Quorvex4Launcher.exe")), 20, "the object fade at its end")
+    # Windows gives the tabs the focus when the page turns; Wine leaves it on the hidden
+    # page (tests/platform/keyboard_test.cpp), so the case gives the tabs the focus as a
+    # click on the shown page's tab does. Tab then goes on until End moves the fade.
+    wine.click(*places.centre("tab", 1))
+    wine.move_mouse(5, 5)
+    for attempt in range(4):
+        wine.key("Tab", "End")
+        try:
+            wait_for(lambda: (lambda p: p and p.centre("thumb", OBJECT_FADE)[0] > start[0])(
+                sheet_places(wine, "Quorvex4Launcher.exe")), 8, "the object fade at its end")
+            break
+        except Failure:
+            wine.screenshot(f"advanced_sheet_by_keys_tab_{attempt}")
+    else:
+        raise Failure("no Tab reached the object fade")
     wine.screenshot("advanced_sheet_by_keys")
     before = prefs.read_bytes()
     wine.key("Escape")

@@ -239,6 +239,7 @@ TEST_F(Keyboard, ControlsAreReadByTheirTextsAndListsByTheirLabels) {
 // The sheet's own step: Ctrl+Tab to the next page and round, Ctrl+Shift+Tab back, and
 // the dialog keys across the sheet and its page: Esc is the sheet's cancel, Enter its OK.
 constexpr int kFirstPage = 930, kSecondPage = 931, kPlainDialog = 900;
+constexpr int kSheetList = 932, kSheetTabs = 0x3020;
 std::vector<unsigned> notifications;
 std::intptr_t PageRecorder(platform::WindowHandle, unsigned message, std::uintptr_t,
                            std::intptr_t lParam) {
@@ -278,11 +279,18 @@ TEST(SheetKeyboard, CtrlTabTurnsThePagesEscCancelsEnterIsOk) {
     ASSERT_NE(sheet, nullptr);
     RunSheetKeys(sheet);
     ASSERT_NE(testenv::FocusedWindow(), nullptr);
+    // The focus starts on the first page's first control.
+    EXPECT_EQ(platform::ControlId(testenv::FocusedWindow()), kSheetList);
     std::vector<int> pages;
     for (unsigned modifiers : {kControl, kControl, kControl | kShift}) {
       testenv::QueueKey(platform::kKeyTab, modifiers);
       RunSheetKeys(sheet);
       pages.push_back(CurrentPage(sheet));
+      // The page that goes out of sight hands the focus to the tabs. Wine difference:
+      // Wine leaves the focus on the hidden page's control.
+      const int focused = platform::ControlId(testenv::FocusedWindow());
+      if (testenv::UnderWine()) EXPECT_FALSE(platform::IsWindowShown(testenv::FocusedWindow()));
+      else EXPECT_EQ(focused, kSheetTabs);
     }
     EXPECT_EQ(pages, (std::vector<int>{1, 0, 1}));
     testenv::QueueKey(key);
