@@ -287,10 +287,9 @@ TEST(SheetKeyboard, CtrlTabTurnsThePagesEscCancelsEnterIsOk) {
       RunSheetKeys(sheet);
       pages.push_back(CurrentPage(sheet));
       // The page that goes out of sight hands the focus to the tabs. Wine difference:
-      // Wine leaves the focus on the hidden page's control.
-      const int focused = platform::ControlId(testenv::FocusedWindow());
-      if (testenv::UnderWine()) EXPECT_FALSE(platform::IsWindowShown(testenv::FocusedWindow()));
-      else EXPECT_EQ(focused, kSheetTabs);
+      // Wine leaves the focus where it was, on the first page's list, shown or not.
+      EXPECT_EQ(platform::ControlId(testenv::FocusedWindow()),
+                testenv::UnderWine() ? kSheetList : kSheetTabs);
     }
     EXPECT_EQ(pages, (std::vector<int>{1, 0, 1}));
     testenv::QueueKey(key);
