@@ -8,6 +8,7 @@
 #include "display/direct3d.h"
 #include "display/recognition.h"
 #include "locale/language.h"
+#include "locale/strings.h"
 #include "locale/text.h"
 #include "options/options_controls.h"
 #include "options/options_dialog.h"
@@ -49,6 +50,20 @@ constexpr std::uint32_t kStatusTextColour = 0xC8C8C8;
 // The records live as long as the process.
 BitmapButton PlayButton, OptionsButton, SupportButton, ExitButton;
 platform::WindowHandle StatusLine = nullptr;
+platform::WindowHandle Panel = nullptr;
+
+// The keyboard's order, top to bottom as the buttons stand.
+BitmapButton* const FocusOrder[] = {&PlayButton, &OptionsButton, &SupportButton, &ExitButton};
+constexpr int kFocusSlots = 4;
+// The focus starts on Play and shows, with the hover image, once a key moves it; the
+// mouse over a button hides it again, so that the images follow the mouse as they
+// always have.
+int FocusedSlot = 0;
+bool FocusShown = false;
+
+platform::WindowHandle FocusedWindowShown() {
+  return FocusShown ? FocusOrder[FocusedSlot]->hitWindow : nullptr;
+}
 
 
 void CreateBitmapButton(BitmapButton& button, platform::WindowHandle panel, int id,
@@ -64,6 +79,20 @@ void CreateBitmapButton(BitmapButton& button, platform::WindowHandle panel, int 
   button.enabled = true;
 }
 
+// The pictures' names for a screen reader, in the player's language.
+void NameButtons() {
+  struct Name {
+    BitmapButton* button;
+    int text;
+  };
+  const Name names[] = {{&PlayButton, TEXT_PLAY_NAME},
+                        {&OptionsButton, TEXT_OPTIONS},
+                        {&SupportButton, TEXT_SUPPORT_NAME},
+                        {&ExitButton, TEXT_EXIT_NAME}};
+  for (const Name& name : names)
+    platform::SetAccessibleButton(name.button->control, LoadLocalString(name.text));
+}
+
 bool Hits(platform::WindowHandle hit, const BitmapButton& button) {
   return hit && hit == button.hitWindow;
 }
@@ -75,6 +104,22 @@ std::intptr_t StatusLineColours(std::uintptr_t dc, std::intptr_t control) {
   platform::SetTextColour(context, kStatusTextColour);
   platform::SetTransparentBackground(context);
   return reinterpret_cast<std::intptr_t>(platform::HollowBrush());
+}
+
+// What a click on the window does, and a key on the focused button.
+void Press(platform::WindowHandle panel, platform::WindowHandle hit) {
+  if (Hits(hit, PlayButton)) {
+    PlayGame(panel);
+  } else if (Hits(hit, OptionsButton)) {
+    // The registration is checked afresh: the button's look plays no part.
+    if (IsInstallRegistered()) OptionsDialogOpen = OpenOptionsDialog();
+  } else if (Hits(hit, ExitButton)) {
+    platform::PostQuit(0);
+  } else if (Hits(hit, SupportButton)) {
+    platform::ShellStart(nullptr, L"open", SupportPageAddress, nullptr, nullptr,
+                         platform::kShowShow);
+  }
+  platform::UpdateWindowNow(panel);
 }
 
 // Any point drags the panel; the action then follows the point where the button went
@@ -89,18 +134,31 @@ void OnLeftButtonDown(platform::WindowHandle panel, std::intptr_t point) {
                               platform::PackPoint(screenX, screenY));
   const platform::WindowHandle hit = platform::ChildUnderPoint(panel, x, y);
   if (OptionsDialogOpen) return;
-  if (Hits(hit, PlayButton)) {
-    PlayGame(panel);
-  } else if (Hits(hit, OptionsButton)) {
-    // The registration is checked afresh: the button's look plays no part.
-    if (IsInstallRegistered()) OptionsDialogOpen = OpenOptionsDialog();
-  } else if (Hits(hit, ExitButton)) {
-    platform::PostQuit(0);
-  } else if (Hits(hit, SupportButton)) {
-    platform::ShellStart(nullptr, L"open", SupportPageAddress, nullptr, nullptr,
-                         platform::kShowShow);
+  Press(panel, hit);
+}
+
+// The mouse over a button takes the images over and hides the keyboard focus; anywhere
+// else it leaves a focus that shows (the platform also sends a move when a window goes
+// without the mouse moving) and otherwise puts every button back to normal, as always.
+void OnMouseMove(platform::WindowHandle panel, std::intptr_t point) {
+  const platform::WindowHandle under =
+      platform::ChildUnderPoint(panel, platform::PointX(point), platform::PointY(point));
+  for (const BitmapButton* button : FocusOrder)
+    if (under && under == button->hitWindow) FocusShown = false;
+  UpdateButtonImages(FocusShown ? FocusedWindowShown() : under);
+}
+
+// A button whose images say it is off (Options without an install) is passed over.
+void MoveFocus(bool backwards) {
+  int slot = FocusedSlot;
+  // The first key shows the focus and moves it, as a dialog's first Tab does.
+  for (int step = 0; step < kFocusSlots; ++step) {
+    slot = (slot + (backwards ? kFocusSlots - 1 : 1)) % kFocusSlots;
+    if (FocusOrder[slot]->enabled) break;
   }
-  platform::UpdateWindowNow(panel);
+  FocusedSlot = slot;
+  FocusShown = true;
+  UpdateButtonImages(FocusedWindowShown());
 }
 }  // namespace
 
@@ -110,6 +168,34 @@ const ButtonImageRow& ButtonImagesFor(const std::string& steamLanguage) {
     if (EqualsNoCase(steamLanguage, ButtonImageRows[row].language)) return ButtonImageRows[row];
   if (ContainsNoCase(steamLanguage, "chinese")) return ButtonImageRows[kButtonImageRows - 1];
   return ButtonImageRows[0];
+}
+
+bool PanelKeyDown(int key, bool shift) {
+  if (OptionsDialogOpen || !Panel) return false;
+  switch (key) {
+    case platform::kKeyTab:
+      MoveFocus(shift);
+      return true;
+    case platform::kKeyLeft: case platform::kKeyUp:
+      MoveFocus(true);
+      return true;
+    case platform::kKeyRight: case platform::kKeyDown:
+      MoveFocus(false);
+      return true;
+    case platform::kKeyReturn: case platform::kKeySpace:
+      Press(Panel, FocusOrder[FocusedSlot]->hitWindow);
+      return true;
+    case platform::kKeyEscape:
+      Press(Panel, ExitButton.hitWindow);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool PanelTakesKey(const platform::QueuedMessage& message) {
+  const int key = Panel ? platform::KeyPressedIn(message, Panel) : 0;
+  return key && PanelKeyDown(key, platform::ShiftWasDown());
 }
 
 void UpdateButtonImages(platform::WindowHandle windowUnderMouse) {
@@ -139,7 +225,7 @@ std::intptr_t MainPanelProc(platform::WindowHandle window, unsigned message,
                             std::uintptr_t wParam, std::intptr_t lParam) {
   switch (message) {
     case platform::kMessagePaint:
-      UpdateButtonImages(nullptr);
+      UpdateButtonImages(FocusedWindowShown());
       return platform::DefaultWindowHandling(window, message, wParam, lParam);
     case platform::kMessageActivate:
       platform::UpdateWindowNow(window);
@@ -151,8 +237,7 @@ std::intptr_t MainPanelProc(platform::WindowHandle window, unsigned message,
     case platform::kMessageColourStatic:
       return StatusLineColours(wParam, lParam);
     case platform::kMessageMouseMove:
-      UpdateButtonImages(
-          platform::ChildUnderPoint(window, platform::PointX(lParam), platform::PointY(lParam)));
+      OnMouseMove(window, lParam);
       return 0;
     case platform::kMessageLeftButtonDown:
       OnLeftButtonDown(window, lParam);
@@ -183,6 +268,9 @@ void CreateMainPanel() {
   // Read once and not used: the data-files area has no dialog behind it.
   ReadIniBool(L"Launcher", L"bEnableFileSelection");
   MainWindow = panel;
+  Panel = panel;
+  FocusedSlot = 0;
+  FocusShown = false;
 
   const platform::WindowHandle background = platform::DialogItem(panel, kBackgroundId);
   platform::SetImage(background, platform::LoadBitmapSection(ModuleInstance, kBackgroundId));
@@ -214,6 +302,8 @@ void CreateMainPanel() {
   platform::ShowWindowNormally(panel);
   platform::UpdateWindowNow(panel);
   platform::InvalidateWithoutErase(panel);
+  // Once the panel shows: the platform's accessibility layer is loaded for the roles.
+  NameButtons();
   // After the panel is on the screen, so that the player sees it while detection runs.
   OpenDirect3D();
   if (installed && Direct3DObject && CheckStoredDevice()) DetectHardwareDefaults();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/types.h"
+#include "platform/ui.h"
 
 // The maker's support web page, opened by the Support button.
 extern const wchar_t SupportPageAddress[];
@@ -38,5 +39,11 @@ void CreateMainPanel();
 // Hover image on the button whose hit window is under the mouse (none: every one
 // back to normal).
 void UpdateButtonImages(platform::WindowHandle windowUnderMouse);
+// A key pressed in the panel: Tab, Shift+Tab and the arrows move the focus through Play,
+// Options, Support and Exit; Enter and the space bar press the focused button, Esc Exit.
+// False for any other key, and while the Options dialog is open, as for clicks.
+bool PanelKeyDown(int key, bool shift);
+// The same for a fetched message: true when it is a key of the panel that it acted on.
+bool PanelTakesKey(const platform::QueuedMessage& message);
 std::intptr_t MainPanelProc(platform::WindowHandle window, unsigned message,
                             std::uintptr_t wParam, std::intptr_t lParam);

@@ -5,13 +5,13 @@
 
 #include "app/install.h"
 #include "app/main_panel.h"
+#include "app/message_loop.h"
 #include "app/shell_state.h"
 #include "app/uninstall.h"
 #include "app/user_folders.h"
 #include "content/dlc_list.h"
 #include "platform/process.h"
 #include "platform/shell.h"
-#include "platform/ui.h"
 #include "settings/ini_files.h"
 
 
@@ -66,8 +66,6 @@ int LauncherMain(platform::ModuleHandle module, const char* commandTail, int sho
   }
 
   CreateMainPanel();
-
-  platform::QueuedMessage message;
-  while (platform::FetchMessage(message)) platform::TranslateAndDispatch(message);
+  RunMessageLoop();
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "platform/ui.h"
 #include "platform/windows_ui.h"
 
 namespace platform {
@@ -45,5 +46,9 @@ bool SheetLive(WindowHandle sheet);
 // Hides the sheet at once; it is destroyed when the message loop next runs, so a sheet
 // can be ended from inside its own notifications. Nothing for a sheet not live.
 void EndPropertySheet(WindowHandle sheet);
+// The sheet's own dialog step for the loop: the dialog keys across the sheet and its
+// page, and Ctrl+Tab (Ctrl+Shift+Tab) to the next (previous) page. False for a message
+// of any other window.
+bool SheetTakesMessage(WindowHandle sheet, const QueuedMessage& message);
 
 }  // namespace platform

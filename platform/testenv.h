@@ -54,6 +54,16 @@ void WhileNextMessageBoxIsUp(std::function<void()> whileUp);
 bool WindowEnabled(platform::WindowHandle window);
 // A click on a button or check box, as the mouse gives one.
 void ClickButton(platform::WindowHandle button);
+// A key pressed and let go for the window with the keyboard focus, with Shift (1) or
+// Ctrl (2) held, as a player's keys reach the message loop: its key-down and key-up are
+// queued (the loop's translation makes the character).
+void QueueKey(int key, unsigned modifiers = 0);
+platform::WindowHandle FocusedWindow();
+// What assistive technology reads of a window through the platform's accessibility
+// interface: its name, and its role as the accessibility layer numbers roles (0x2B a
+// push button, 0x28 a picture, 0x29 a text, 0x2E a drop-down list); 0 when unreadable.
+std::wstring AccessibleName(platform::WindowHandle window);
+int AccessibleRole(platform::WindowHandle window);
 
 // The machine's Direct3D runtime and display devices: on Windows the system's own, on the
 // stand-in a working adapter and one primary device.

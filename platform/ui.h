@@ -27,4 +27,26 @@ PendingMessage PeekPendingMessage();
 // Removes the next message, translates and dispatches it; false when none was waiting.
 bool DispatchOneMessage();
 
+// The keys the launcher acts on (the Windows virtual-key codes).
+constexpr int kKeyTab = 0x09;
+constexpr int kKeyReturn = 0x0D;
+constexpr int kKeyEscape = 0x1B;
+constexpr int kKeySpace = 0x20;
+constexpr int kKeyLeft = 0x25;
+constexpr int kKeyUp = 0x26;
+constexpr int kKeyRight = 0x27;
+constexpr int kKeyDown = 0x28;
+// The key a fetched message presses in the window or in one of its children; 0 for any
+// other message.
+int KeyPressedIn(const QueuedMessage& message, WindowHandle window);
+// Whether Shift was down when the message being handled was sent.
+bool ShiftWasDown();
+// The dialog manager's step of the loop: a message for the dialog or one of its controls
+// is taken, its keys given their dialog meaning (Tab and Shift+Tab between tab stops, the
+// arrows within a group, Enter for the focused push button or else the default one), and
+// dispatched. Esc clicks the control cancelId: the platform's own Esc is command 2, which
+// a dialog cannot tell from a close request. False for a message of any other window,
+// which the loop then dispatches itself.
+bool DialogTakesMessage(WindowHandle dialog, int cancelId, const QueuedMessage& message);
+
 }  // namespace platform

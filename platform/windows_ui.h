@@ -98,6 +98,11 @@ WindowHandle ChildUnderPoint(WindowHandle parent, int x, int y);
 // An image control takes a bitmap (and, being an image control, the bitmap's size).
 void SetImage(WindowHandle control, BitmapHandle bitmap);
 BitmapHandle ShownImage(WindowHandle control);
+// A picture that works as a button gets a name for assistive technology (a screen
+// reader): its window text, set past the picture control's own handling, which would take
+// any text for the name of an image resource; and the button role, where the platform
+// lets a program say so for a control of another class. Set again, it replaces both.
+void SetAccessibleButton(WindowHandle control, const std::wstring& name);
 // A bitmap resource as a device-independent section at its own size; null when missing.
 BitmapHandle LoadBitmapSection(ModuleHandle module, int id);
 bool BitmapSize(BitmapHandle bitmap, int& width, int& height);

@@ -167,6 +167,20 @@ void QueueProcessEnd();
 void QueueAction(std::function<void()> act);
 // Runs once, as the next message box comes up, before its loop.
 void OnNextMessageBox(std::function<void()> whileUp);
+// A key pressed and let go as a player does, with Shift or Ctrl held: the window with the
+// keyboard focus gets, through the message loop, its key-down, the character it makes
+// (letters, digits, the space bar) and its key-up. A top-level window that is shown takes
+// the focus on its first tab stop (itself when it has none); a click on a control gives
+// it the focus; a window that goes hands it to its owner.
+enum KeyModifier : unsigned { kShift = 1, kControl = 2 };
+void QueueKey(int key, unsigned modifiers = 0);
+platform::WindowHandle FocusedWindow();
+// What a screen reader reads of a window, as the platform's accessibility layer gives it:
+// the window text, for a list or slider the text of the label just before it in the
+// template; the role by the control's kind (the layer's numbers), a button for a picture
+// said to be one.
+std::wstring AccessibleName(platform::WindowHandle window);
+int AccessibleRole(platform::WindowHandle window);
 
 // A slider's thumb dragged to a position as a player would (kept within the range);
 // the parent hears of the move. A hidden or disabled slider takes no drag (false).

@@ -3,6 +3,9 @@
 // pages as the common controls do; an ended sheet goes at the next loop run.
 #include "platform/property_sheet.h"
 
+#include <algorithm>
+
+#include "platform/host/control.h"
 #include "platform/host/state.h"
 
 namespace {
@@ -44,11 +47,18 @@ void Select(HostWindow* sheet, int index) {
     page->rect = {kMargin + 4, kTabsTop + 4, kMargin + 4 + (page->rect.right - page->rect.left),
                   kTabsTop + 4 + (page->rect.bottom - page->rect.top)};
     page->visible = false;
+    // The pages come first in the tab order, then the sheet's buttons and its tabs.
+    auto& children = sheet->children;
+    children.erase(std::remove(children.begin(), children.end(), page), children.end());
+    children.insert(children.begin(), page);
     state.pages[at] = page;
   }
   if (HostWindow* old = CurrentPage(sheet); old && old != state.pages[at]) {
     Notify(sheet, old, platform::kNotifyKillActive);
     old->visible = false;
+    // A control of a page that goes out of sight hands the focus to the tabs.
+    if (HostWindow* focus = FindWindow(S().focus); focus && IsWithin(focus, old))
+      S().focus = FindWindow(platform::DialogItem(sheet, kTabsId));
   }
   state.current = index;
   state.pages[at]->visible = true;
@@ -117,10 +127,16 @@ WindowHandle CreatePropertySheet(ModuleHandle module, WindowHandle owner,
   for (const SheetPage& page : pages) tabs->items.push_back({page.title, 0});
   const int cancelLeft = width - kMargin - kButtonWidth;
   const int okLeft = cancelLeft - kMargin - kButtonWidth;
-  NewControl(sheet, kSheetOk, L"Button", L"OK",
-             {okLeft, buttonsTop, okLeft + kButtonWidth, buttonsTop + kButtonHeight});
-  NewControl(sheet, kSheetCancel, L"Button", L"Cancel",
-             {cancelLeft, buttonsTop, cancelLeft + kButtonWidth, buttonsTop + kButtonHeight});
+  HostWindow* ok = NewControl(sheet, kSheetOk, L"Button", L"OK",
+                              {okLeft, buttonsTop, okLeft + kButtonWidth, buttonsTop + kButtonHeight});
+  HostWindow* cancel = NewControl(sheet, kSheetCancel, L"Button", L"Cancel",
+                                  {cancelLeft, buttonsTop, cancelLeft + kButtonWidth, buttonsTop + kButtonHeight});
+  constexpr std::uint32_t kTabStop = 0x00010000, kDefaultPushButton = 0x1;
+  tabs->style |= kTabStop;
+  ok->style |= kTabStop | kDefaultPushButton;
+  cancel->style |= kTabStop;
+  sheet->children.erase(sheet->children.begin());
+  sheet->children.push_back(tabs);
 
   Select(sheet, 0);
   if (prepared && FindWindow(sheet)) prepared(sheet);
@@ -153,6 +169,18 @@ void EndPropertySheet(WindowHandle sheet) {
   found->sheet->live = false;
   found->visible = false;
   PostWindowMessage(sheet, kEndSheet, 0, 0);
+}
+
+bool SheetTakesMessage(WindowHandle sheet, const QueuedMessage& message) {
+  HostWindow* found = FindWindow(sheet);
+  if (!found || !found->sheet) return false;
+  if (KeyPressedIn(message, sheet) == kKeyTab && (S().keyModifiers & host::kControl)) {
+    const int count = static_cast<int>(found->sheet->templates.size());
+    const int step = (S().keyModifiers & host::kShift) ? count - 1 : 1;
+    Select(found, (found->sheet->current + step) % count);
+    return true;
+  }
+  return DialogTakesMessage(sheet, 0, message);
 }
 
 }  // namespace platform

@@ -64,8 +64,10 @@ struct HostWindow {
   int selected = -1;
   int droppedWidth = 0;  // 0: as wide as the list
   bool checked = false;  // check boxes
+  bool buttonRole = false;  // said to be a button for assistive technology
   WindowCounters counters;
   HostWindow* owner = nullptr;  // top-level windows only
+  HostWindow* savedFocus = nullptr;  // top-level: the focus it had when another took it
   int sliderMin = 0, sliderMax = 100, sliderPos = 0, tickFrequency = 1;
   std::unique_ptr<SheetState> sheet;
 };
@@ -78,14 +80,15 @@ struct HostBitmap {
 // message, a player's mouse input at a screen point, a player's click on a control, the
 // player's answer to the message box that is up, the process ended from outside, or a
 // player's act that a test works out when its turn comes.
-enum class InputKind { Posted, Mouse, Click, BoxAnswer, EndProcess, Action };
+enum class InputKind { Posted, Mouse, Key, Click, BoxAnswer, EndProcess, Action };
 struct QueuedInput {
-  platform::WindowHandle window;  // null: mouse input at a screen point
+  platform::WindowHandle window;  // null: mouse input at a screen point, or a key for the focus
   unsigned message;
   std::uintptr_t wParam;
   std::intptr_t lParam;
   InputKind kind = InputKind::Posted;
   std::function<void()> action;  // Action: what the player does when its turn comes
+  unsigned modifiers = 0;  // host::KeyModifier bits, for keys
 };
 
 struct State {
@@ -130,6 +133,8 @@ struct State {
   std::deque<QueuedInput> queue;
   int boxesUp = 0;  // message boxes whose own loop runs
   std::function<void()> boxHook;  // runs once, as the next box comes up
+  HostWindow* focus = nullptr;   // the keyboard focus
+  unsigned keyModifiers = 0;     // as the message being handled was sent
   std::vector<DeliveredMessage> delivered;
   std::function<void()> dragHook;
   int drags = 0;
@@ -179,6 +184,19 @@ HostWindow* NewControl(HostWindow* parent, int id, const std::wstring& className
 // Hands a message to the window's handler, then to its default processing.
 std::intptr_t DeliverMessage(HostWindow* window, unsigned message, std::uintptr_t wParam,
                              std::intptr_t lParam);
+// Key messages (0x0100 to 0x0102) go to the keyboard focus.
+constexpr bool IsKeyMessage(unsigned message) { return message >= 0x0100 && message <= 0x0102; }
+// The window is the ancestor or the window itself.
+bool IsWithin(const HostWindow* window, const HostWindow* ancestor);
+// A top-level window shown: it takes the focus, on its first tab stop, unless it holds it.
+void ActivateWindow(HostWindow* window);
+// The focus leaves a window that goes, for its owner.
+void FocusLeaves(HostWindow* window);
+// What a control does itself with a key message it gets.
+void ControlKeyProcessing(HostWindow* control, unsigned message, std::uintptr_t wParam);
+// The dialog manager's keys for a key-down meant for a control of the dialog; true when
+// they had a dialog meaning. cancelId: the control Esc clicks (0: command 2).
+bool DialogKeyDown(HostWindow* dialog, int cancelId, std::uintptr_t key);
 // A property sheet's own processing of a message; true when it took the message.
 bool SheetDefaultProcessing(HostWindow* sheet, unsigned message, std::uintptr_t wParam,
                             std::intptr_t lParam);

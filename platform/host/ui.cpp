@@ -21,7 +21,14 @@ struct Fetched {
   std::uintptr_t wParam;
   std::intptr_t lParam;
   InputKind kind;
+  unsigned modifiers;
 };
+
+Fetched Unpack(const platform::QueuedMessage& message) {
+  Fetched fetched;
+  std::memcpy(&fetched, message.storage, sizeof(fetched));
+  return fetched;
+}
 static_assert(sizeof(Fetched) <= sizeof(platform::QueuedMessage::storage), "must fit");
 
 // A fetched act waits here for its dispatch: a queued message carries plain bytes only.
@@ -57,7 +64,12 @@ bool NextInput(Fetched& out) {
       continue;
     }
     S().queue.pop_front();
-    if (input.kind == InputKind::Mouse) {
+    if (input.kind == InputKind::Key) {
+      // Keys go to the window with the focus at the time they are read.
+      HostWindow* focused = FindWindow(S().focus);
+      if (!focused || !TakesInput(focused)) continue;
+      input.window = focused;
+    } else if (input.kind == InputKind::Mouse) {
       // Mouse input goes to the window under the point, in its client coordinates.
       const int x = platform::PointX(input.lParam), y = platform::PointY(input.lParam);
       HostWindow* target = WindowAt(x, y);
@@ -69,7 +81,8 @@ bool NextInput(Fetched& out) {
       if (!control || !TakesInput(control)) continue;
     }
     if (input.kind == InputKind::Action) PendingAction = std::move(input.action);
-    out = {input.window, input.message, input.wParam, input.lParam, input.kind};
+    out = {input.window, input.message, input.wParam, input.lParam, input.kind, input.modifiers};
+    S().keyModifiers = input.modifiers;
     return true;
   }
   return false;
@@ -128,8 +141,7 @@ bool FetchMessage(QueuedMessage& message) {
 }
 
 void TranslateAndDispatch(const QueuedMessage& message) {
-  Fetched fetched;
-  std::memcpy(&fetched, message.storage, sizeof(fetched));
+  const Fetched fetched = Unpack(message);
   switch (fetched.kind) {
     case InputKind::Click:
       host::ClickControl(fetched.window);
@@ -161,6 +173,26 @@ bool DispatchOneMessage() {
   Fetched fetched{};
   if (!NextInput(fetched)) return false;
   Store(fetched, message);
+  TranslateAndDispatch(message);
+  return true;
+}
+
+int KeyPressedIn(const QueuedMessage& message, WindowHandle window) {
+  const Fetched fetched = Unpack(message);
+  HostWindow* target = FindWindow(fetched.window);
+  HostWindow* within = FindWindow(window);
+  if (fetched.message != 0x0100 || !target || !within || !IsWithin(target, within)) return 0;
+  return static_cast<int>(fetched.wParam);
+}
+
+bool ShiftWasDown() { return (S().keyModifiers & host::kShift) != 0; }
+
+bool DialogTakesMessage(WindowHandle dialog, int cancelId, const QueuedMessage& message) {
+  const Fetched fetched = Unpack(message);
+  HostWindow* target = FindWindow(fetched.window);
+  HostWindow* found = FindWindow(dialog);
+  if (!target || !found || !IsWithin(target, found)) return false;
+  if (fetched.message == 0x0100 && DialogKeyDown(found, cancelId, fetched.wParam)) return true;
   TranslateAndDispatch(message);
   return true;
 }

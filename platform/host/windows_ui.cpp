@@ -111,6 +111,8 @@ void DefaultDialogProcessing(HostWindow* window, unsigned message, std::uintptr_
                          InputKind::Posted, {}});
   } else if (message == platform::kMessagePaint) {
     platform::DefaultWindowHandling(window, message, wParam, lParam);
+  } else if (IsKeyMessage(message) && window->parent) {
+    ControlKeyProcessing(window, message, wParam);
   }
 }
 
@@ -140,6 +142,7 @@ void Destroy(HostWindow* window) {
   for (HostWindow* each : owned)
     if (FindWindow(each)) Destroy(each);
   if (window->sheet) window->sheet->live = false;
+  if (FindWindow(S().focus)) FocusLeaves(window);
   Deliver(window, platform::kMessageDestroy, 0, 0);
   for (HostWindow* child : std::vector<HostWindow*>(window->children)) Destroy(child);
   if (window->parent) {
@@ -340,11 +343,15 @@ void ShowWindowNormally(WindowHandle window) {
   if (HostWindow* found = FindWindow(window)) {
     found->visible = true;
     found->invalid = true;
+    ActivateWindow(found);
   }
 }
 
 void HideWindow(WindowHandle window) {
-  if (HostWindow* found = FindWindow(window)) found->visible = false;
+  HostWindow* found = FindWindow(window);
+  if (!found) return;
+  found->visible = false;
+  if (FindWindow(S().focus)) FocusLeaves(found);
 }
 
 bool IsWindowShown(WindowHandle window) {
@@ -354,7 +361,12 @@ bool IsWindowShown(WindowHandle window) {
 }
 
 void SetEnabled(WindowHandle window, bool enabled) {
-  if (HostWindow* found = FindWindow(window)) found->enabled = enabled;
+  HostWindow* found = FindWindow(window);
+  if (!found) return;
+  found->enabled = enabled;
+  // A disabled control cannot keep the focus; it goes to its dialog.
+  if (!enabled && found->parent && FindWindow(S().focus) && IsWithin(S().focus, found))
+    FocusLeaves(found);
 }
 
 // Painting happens now when something is waiting to be painted.
@@ -399,6 +411,13 @@ void SetImage(WindowHandle control, BitmapHandle bitmap) {
   if (image && !(found->style & (kRealSizeControl | kCentreImage)))
     found->rect = {found->rect.left, found->rect.top, found->rect.left + image->width,
                    found->rect.top + image->height};
+}
+
+void SetAccessibleButton(WindowHandle control, const std::wstring& name) {
+  HostWindow* found = FindWindow(control);
+  if (!found) return;
+  found->text = name;
+  found->buttonRole = true;
 }
 
 BitmapHandle ShownImage(WindowHandle control) {

@@ -4,6 +4,8 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <cstring>
+
 #include "platform/win32/late_entry.h"
 
 namespace platform {
@@ -119,6 +121,14 @@ void EndPropertySheet(WindowHandle sheet) {
   RemovePropW(W(sheet), kLiveMark);
   ShowWindow(W(sheet), SW_HIDE);
   PostMessageW(W(sheet), kEndSheet, 0, 0);
+}
+
+bool SheetTakesMessage(WindowHandle sheet, const QueuedMessage& message) {
+  MSG msg;
+  std::memcpy(&msg, message.storage, sizeof(msg));
+  // The sheet's own step takes Ctrl+Tab whatever window the key is meant for.
+  if (!msg.hwnd || (msg.hwnd != W(sheet) && !IsChild(W(sheet), msg.hwnd))) return false;
+  return SendMessageW(W(sheet), PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(&msg)) != FALSE;
 }
 
 }  // namespace platform

@@ -47,4 +47,40 @@ bool DispatchOneMessage() {
   return true;
 }
 
+namespace {
+MSG Unpack(const QueuedMessage& message) {
+  MSG msg;
+  std::memcpy(&msg, message.storage, sizeof(msg));
+  return msg;
+}
+bool IsWithin(HWND window, HWND ancestor) {
+  return window && ancestor && (window == ancestor || IsChild(ancestor, window));
+}
+}  // namespace
+
+int KeyPressedIn(const QueuedMessage& message, WindowHandle window) {
+  const MSG msg = Unpack(message);
+  if (msg.message != WM_KEYDOWN || !IsWithin(msg.hwnd, static_cast<HWND>(window))) return 0;
+  return static_cast<int>(msg.wParam);
+}
+
+bool ShiftWasDown() { return GetKeyState(VK_SHIFT) < 0; }
+
+bool DialogTakesMessage(WindowHandle dialog, int cancelId, const QueuedMessage& message) {
+  MSG msg = Unpack(message);
+  const HWND window = static_cast<HWND>(dialog);
+  if (!IsWithin(msg.hwnd, window)) return false;
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+    // A list that is dropped down closes on Esc itself, as the dialog manager lets it.
+    const LRESULT wants = SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+    if (!(wants & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
+      const HWND cancel = GetDlgItem(window, cancelId);
+      if (cancel && IsWindowEnabled(cancel) && IsWindowVisible(cancel))
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(cancelId, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+      return true;
+    }
+  }
+  return IsDialogMessageW(window, &msg) != FALSE;
+}
+
 }  // namespace platform

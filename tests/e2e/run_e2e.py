@@ -965,8 +965,9 @@ CASES.update(OPTIONS_CASES)
 
 
 # --- a player's whole journey in each text block ------------------------------------
-from options_cases import (LANGUAGE_ROWS, LANGUAGES, RESOLUTION, WINDOWED,  # noqa: E402
-                           close_with, open_options, pick_by_keys, strings_of_block)
+from options_cases import (LANGUAGE_ROWS, LANGUAGES, RESOLUTION, WINDOWED, chosen,  # noqa: E402
+                           close_with, open_options, pick_by_keys, start_with_prefs,
+                           strings_of_block)
 from options_cases import OK as OPTIONS_DIALOG  # noqa: E402
 
 # No Steam name selects block 5; the Steam double hands the launcher the word it looks
@@ -1199,6 +1200,233 @@ def a_full_disk_loses_no_key(wine):
                       for name in changed}
             raise Failure(f"with {room} bytes of room these files changed: {changed}; "
                           f"keys lost: {sorted(lost)}; lines: {differ}")
+
+
+# --- the keyboard -----------------------------------------------------------------
+# Real keys through the X server. Each case gives the keyboard to the launcher's window
+# as a player would, by a click (on the panel's background, which only drags), and waits
+# for what the keys make show, so that it holds with or without a window manager.
+from options_cases import ASPECT  # noqa: E402
+
+ANTI_ALIASING = IDS["IDC_OPTIONS_ANTIALIASING"]
+OBJECT_FADE = IDS["IDC_SHEET_OBJECT_FADE"]
+
+
+def focus_panel(wine, panel):
+    """The panel takes the keyboard; the mouse then leaves it, so the images follow the
+    keys alone. Without a window manager the X server gives the keys to the window under
+    the pointer, so the panel's X window is also given the input focus outright; Wine then
+    hands each key to whichever of the launcher's windows has the focus."""
+    wine.click(panel[0] + 100, panel[1] + 100)
+    wine.move_mouse(5, 5)
+    found = subprocess.run(["xdotool", "search", "--name", "^Quorvex 4$"], env=wine.env,
+                           capture_output=True, text=True, timeout=30).stdout.split()
+    if not found:
+        raise Failure("no X window is named Quorvex 4")
+    for window in found:
+        wine.xdotool("windowfocus", window)
+
+
+def options_by_keys(wine, panel, launcher, row="english", press="Return", again=False):
+    """Tab to Options on the panel (its image row lit), pressed with the key given; the
+    dialog. again: the panel has the keyboard and its focus stayed on Options since the
+    dialog last closed (a click would hide it)."""
+    if not again:
+        focus_panel(wine, panel)
+        wine.key("Tab")
+    wait_row(wine, f"keys_{row}_options_focused", panel, row, hover="options", launcher=launcher)
+    wine.key(press)
+    return wine.wait_dialog(OPTIONS_DIALOG, what="the Options dialog opened by keys")
+
+
+def wait_chosen(wine, list_id, text):
+    return wait_for(lambda: (lambda d: d if chosen(d, list_id) == text else None)(
+        wine.dialog(OPTIONS_DIALOG)), 20, f"{text!r} chosen in list {list_id}")
+
+
+def next_entry(dialog, list_id, step):
+    entries = dialog["entries"][list_id]
+    return entries[dialog["controls"][list_id]["selected"] + step]
+
+
+def panel_by_keys(wine, language, press):
+    """Tab and the arrows move the lit button round the four; Enter (or space) on Options
+    opens the dialog, Esc closes it writing nothing; the focus stays on Options, and two
+    steps on, Enter on Exit ends the launcher."""
+    _, launcher, panel = start_panel(wine, env={"Q4_STEAM_LANGUAGE": language}, steam="plain")
+    focus_panel(wine, panel)
+    wait_row(wine, f"keys_{language}_start", panel, language, launcher=launcher)
+    for key, lit in (("Tab", "options"), ("Down", "support"), ("shift+Tab", "options"),
+                     ("Up", "play"), ("Left", "exit"), ("Right", "play"), ("Tab", "options")):
+        wine.key(key)
+        wait_row(wine, f"keys_{language}_{lit}", panel, language, hover=lit, launcher=launcher)
+    prefs = wine.my_games() / "Quorvex4Prefs.ini"
+    before = prefs.read_bytes()
+    wine.key(press)
+    wine.wait_dialog(OPTIONS_DIALOG, what=f"the Options dialog opened by {press}")
+    wine.key("Escape")
+    wait_for(lambda: wine.dialog(OPTIONS_DIALOG) is None, 20, "Esc to close the Options dialog")
+    if prefs.read_bytes() != before:
+        raise Failure("Esc in the Options dialog wrote the preferences INI")
+    wait_row(wine, f"keys_{language}_back", panel, language, hover="options", launcher=launcher)
+    wine.key("Tab", "Tab")
+    wait_row(wine, f"keys_{language}_exit", panel, language, hover="exit", launcher=launcher)
+    wine.key("Return")
+    wine.expect_exit_zero(launcher)
+
+
+@case
+def panel_by_keys_in_english(wine):
+    panel_by_keys(wine, "english", "Return")
+
+
+@case
+def panel_by_keys_in_russian(wine):
+    panel_by_keys(wine, "russian", "space")
+
+
+@case
+def panel_esc_exits_and_enter_plays(wine):
+    """Esc is Exit wherever the focus is; Enter at the start presses Play, where the
+    focus starts."""
+    _, launcher, panel = start_panel(wine)
+    focus_panel(wine, panel)
+    wine.key("Tab")
+    wait_row(wine, "keys_esc_before", panel, "english", hover="options", launcher=launcher)
+    wine.key("Escape")
+    wine.expect_exit_zero(launcher)
+
+    wine.fresh_player()
+    install = wine.install_demo()
+    wine.put_dsound(install)
+    launcher = wine.start(install / "Quorvex4Launcher.exe",
+                          env=dict(wine.sound_env(), Q4_GAME_SECONDS="3"))
+    panel = wine.wait_panel()
+    focus_panel(wine, panel)
+    wine.key("Return")
+    wine.expect_exit_zero(launcher, 60)
+    record = wine.start_record(install, "the game to start by Enter")
+    if "quorvex4.exe" not in record.lower():
+        raise Failure(f"Enter started {record!r}")
+    wait_for(lambda: not wine.running("Quorvex4.exe"), 30, "the stand-in game to end")
+
+
+def options_journey_by_keys(wine, language, block):
+    """Without the mouse after the first click: Options from the panel, Medium by the
+    arrows and the space bar, its message answered by Enter, anti-aliasing and the size
+    one step each, Enter for OK; then the same changes again and Esc, which writes
+    nothing."""
+    texts = strings_of_block(block)
+    install, launcher, panel = start_with_prefs(
+        wine, b"[Display]\r\niSize W=1920\r\niSize H=1080\r\nbFull Screen=1\r\n",
+        env={"Q4_STEAM_LANGUAGE": language})
+    prefs = wine.my_games() / "Quorvex4Prefs.ini"
+    dialog = options_by_keys(wine, panel, launcher, language)
+    if dialog["title"] != "Quorvex 4 " + texts[22]:
+        raise Failure(f"the Options dialog's title is {dialog['title']!r}")
+    if dialog["controls"][ASPECT]["enabled"]:
+        raise Failure("the aspect list is enabled in full screen")
+    # The focus starts on the size list, the first list enabled; Low is three stops on.
+    wine.key("Tab", "Tab", "Tab", "Right", "space")
+    box = wine.message_box(texts[23])
+    if not any(c["text"] == texts[19] for c in box["children"]):
+        raise Failure(f"the preset's message says {box['children']}")
+    wine.key("Return")
+    wait_for(lambda: not any(w["title"] == texts[23] for w in wine.windows_of()), 20,
+             "Enter to close the preset's message")
+    if ini_values(prefs.read_bytes()).get(("display", "uishadowfilter")) != "2":
+        raise Failure("Medium did not write its keys")
+    dialog = wine.wait_dialog(OPTIONS_DIALOG)
+    anti_aliasing = next_entry(dialog, ANTI_ALIASING, 1)
+    size = next_entry(dialog, RESOLUTION, -1)
+    # Back from Medium: Low (the group's stop), anisotropy, anti-aliasing (one down), the
+    # size (one up), OK.
+    wine.key("shift+Tab", "shift+Tab", "shift+Tab", "Down")
+    wait_chosen(wine, ANTI_ALIASING, anti_aliasing)
+    wine.key("shift+Tab", "Up")
+    wait_chosen(wine, RESOLUTION, size)
+    wine.screenshot(f"options_by_keys_{language}")
+    wine.key("Return")
+    wait_for(lambda: wine.dialog(OPTIONS_DIALOG) is None, 20, "Enter to close the dialog")
+    written = ini_values(prefs.read_bytes())
+    width, height = size.split()[0].split("x")
+    if (written.get(("display", "isize w")), written.get(("display", "isize h"))) != (width, height):
+        raise Failure(f"OK wrote the size {written.get(('display', 'isize w'))}x"
+                      f"{written.get(('display', 'isize h'))}, not {size}")
+    if written.get(("display", "santialiasing")) != "TAA":
+        raise Failure(f"OK wrote sAntiAliasing={written.get(('display', 'santialiasing'))}")
+
+    before = prefs.read_bytes()
+    dialog = options_by_keys(wine, panel, launcher, language, press="space", again=True)
+    wine.key("Up")
+    wait_chosen(wine, RESOLUTION, next_entry(dialog, RESOLUTION, -1))
+    wine.key("Tab", "Up")
+    wait_chosen(wine, ANTI_ALIASING, next_entry(dialog, ANTI_ALIASING, -1))
+    wine.key("Escape")
+    wait_for(lambda: wine.dialog(OPTIONS_DIALOG) is None, 20, "Esc to close the dialog")
+    if prefs.read_bytes() != before:
+        raise Failure("Esc wrote the preferences INI")
+    quit_launcher(wine, launcher)
+
+
+@case
+def options_journey_by_keys_in_english(wine):
+    options_journey_by_keys(wine, "english", 0)
+
+
+@case
+def options_journey_by_keys_in_russian(wine):
+    options_journey_by_keys(wine, "russian", 8)
+
+
+@case
+def advanced_sheet_by_keys(wine):
+    """Options by keys, Advanced reached by the arrows and pressed by the space bar; in
+    the sheet Ctrl+Tab turns to the second page, Tab reaches the object fade and End sends
+    it to its top (the first control End moves: the page's others are lists after it); Esc closes the sheet alone, writing nothing; back on Advanced, Tab and
+    Enter are the dialog's OK, which writes the fade."""
+    install, launcher, panel = start_with_prefs(
+        wine, (ROOT / "demo" / "Quorvex4" / "Quorvex4Prefs.ini").read_bytes())
+    for name, text in SHEET_PRESETS.items():
+        (install / name).write_bytes(text.encode())
+    prefs = wine.my_games() / "Quorvex4Prefs.ini"
+    dialog = options_by_keys(wine, panel, launcher)
+    owner = dialog["rect"]
+    wine.key("Tab", "Tab", "Tab", "Left", "space")
+    places = placed_sheet(wine, "Quorvex4Launcher.exe", (owner[2], owner[1]))
+    wine.key("ctrl+Tab")
+    places = wait_for(lambda: (lambda p: p if p and ("thumb", OBJECT_FADE) in p.rects else None)(
+        sheet_places(wine, "Quorvex4Launcher.exe")), 20, "Ctrl+Tab to show the second page")
+    start = places.centre("thumb", OBJECT_FADE)
+    # Windows gives the tabs the focus when the page turns; Wine leaves it on the hidden
+    # page (tests/platform/keyboard_test.cpp), so the case gives the tabs the focus as a
+    # click on the shown page's tab does. Tab then goes on until End moves the fade.
+    wine.click(*places.centre("tab", 1))
+    wine.move_mouse(5, 5)
+    for attempt in range(4):
+        wine.key("Tab", "End")
+        try:
+            wait_for(lambda: (lambda p: p and p.centre("thumb", OBJECT_FADE)[0] > start[0])(
+                sheet_places(wine, "Quorvex4Launcher.exe")), 8, "the object fade at its end")
+            break
+        except Failure:
+            wine.screenshot(f"advanced_sheet_by_keys_tab_{attempt}")
+    else:
+        raise Failure("no Tab reached the object fade")
+    wine.screenshot("advanced_sheet_by_keys")
+    before = prefs.read_bytes()
+    wine.key("Escape")
+    wait_for(lambda: sheet_places(wine, "Quorvex4Launcher.exe") is None, 20, "Esc to close the sheet")
+    if wine.dialog(OPTIONS_DIALOG) is None:
+        raise Failure("Esc in the sheet closed the Options dialog too")
+    if prefs.read_bytes() != before:
+        raise Failure("Esc in the sheet wrote the preferences INI")
+    wine.key("Tab", "Return")
+    wait_for(lambda: wine.dialog(OPTIONS_DIALOG) is None, 20, "Enter to close the dialog")
+    fade = float(ini_values(prefs.read_bytes())[("lod", "flodfadeoutmultobjects")])
+    if abs(fade - 12) > 1e-3:
+        raise Failure(f"fLODFadeOutMultObjects is {fade}, not the top of 3..12")
+    quit_launcher(wine, launcher)
 
 
 def main():

@@ -380,7 +380,8 @@ void ExpectTabStops(const ReadTemplate& dialog, std::initializer_list<int> butto
 }
 
 // The Options dialog: a caption without a system menu, centred, hidden, with tab stops on
-// the lists, check boxes, OK and Cancel only.
+// the lists, check boxes, Low, OK and Cancel only; Low to Advanced are one group, which
+// the check boxes end, and OK and Cancel another.
 TEST_F(LauncherResources, OptionsTemplateIsACentredToolWindowWithItsTabStops) {
   ReadTemplate options;
   ASSERT_TRUE(ReadDialogTemplate(module, IDD_OPTIONS, options));
@@ -388,7 +389,16 @@ TEST_F(LauncherResources, OptionsTemplateIsACentredToolWindowWithItsTabStops) {
   EXPECT_EQ(options.style & wanted, wanted);
   EXPECT_EQ(options.style & (WS_SYSMENU | WS_VISIBLE | WS_CHILD | WS_THICKFRAME), 0u);
   EXPECT_EQ(options.exStyle & WS_EX_TOOLWINDOW, DWORD{WS_EX_TOOLWINDOW});
-  ExpectTabStops(options, {IDC_OPTIONS_OK, IDC_OPTIONS_CANCEL});
+  ExpectTabStops(options, {IDC_OPTIONS_LOW, IDC_OPTIONS_OK, IDC_OPTIONS_CANCEL});
+  for (int id : {IDC_OPTIONS_LOW, IDC_OPTIONS_MEDIUM, IDC_OPTIONS_HIGH, IDC_OPTIONS_ULTRA,
+                 IDC_OPTIONS_DEFAULT, IDC_OPTIONS_ADVANCED, IDC_OPTIONS_WINDOWED,
+                 IDC_OPTIONS_BORDERLESS, IDC_OPTIONS_OK, IDC_OPTIONS_CANCEL}) {
+    SCOPED_TRACE(id);
+    const ReadControl* control = FindControl(options, id);
+    ASSERT_NE(control, nullptr);
+    const bool starts = id == IDC_OPTIONS_LOW || id == IDC_OPTIONS_WINDOWED || id == IDC_OPTIONS_OK;
+    EXPECT_EQ((control->style & WS_GROUP) != 0, starts);
+  }
   ASSERT_NE(FindControl(options, IDC_OPTIONS_OK), nullptr);
   EXPECT_EQ(FindControl(options, IDC_OPTIONS_OK)->style & BS_TYPEMASK, DWORD{BS_DEFPUSHBUTTON});
 }

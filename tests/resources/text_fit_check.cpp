@@ -899,6 +899,31 @@ TEST(TextFit, MessageBoxTextsAreThereWithinTheirLengthInEveryLanguage) {
   FreeLibrary(module);
 }
 
+// The pictures' names are not drawn, but a screen reader speaks them as the buttons'
+// labels: each is there, one short line without a mnemonic mark, and the four differ.
+TEST(TextFit, TheButtonsNamesAreThereShortAndDistinctInEveryLanguage) {
+  HMODULE module = LoadLibraryExW(WindowsPath("LAUNCHER_EXE").c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(module, nullptr) << "cannot load LAUNCHER_EXE";
+  constexpr std::size_t kLongestName = 24;
+  for (int block = 0; block < kBlocks; ++block) {
+    std::vector<std::wstring> names;
+    for (int number : {TEXT_PLAY_NAME, TEXT_OPTIONS, TEXT_SUPPORT_NAME, TEXT_EXIT_NAME}) {
+      const wchar_t* whole = nullptr;
+      const int length = LoadStringW(module, 10000 + 1000 * block + number,
+                                     reinterpret_cast<wchar_t*>(&whole), 0);
+      const std::wstring name = length > 0 ? std::wstring(whole, static_cast<std::size_t>(length)) : L"";
+      SCOPED_TRACE(testing::Message() << "block " << block << ", text " << number);
+      EXPECT_FALSE(name.empty());
+      EXPECT_LE(name.size(), kLongestName) << Narrow(name);
+      EXPECT_EQ(name.find_first_of(L"&\n\r\t"), std::wstring::npos) << Narrow(name);
+      EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << Narrow(name);
+      names.push_back(name);
+    }
+  }
+  FreeLibrary(module);
+}
+
 }  // namespace
 
 // With "--measure FACE DPI boxes|dialogs OUT" this program is the measure in one face at

@@ -80,6 +80,10 @@ void SetSteamLanguage(const std::optional<std::string>& language) {
 }
 
 void ClickButton(platform::WindowHandle button) { host::ClickControl(button); }
+void QueueKey(int key, unsigned modifiers) { host::QueueKey(key, modifiers); }
+platform::WindowHandle FocusedWindow() { return host::FocusedWindow(); }
+std::wstring AccessibleName(platform::WindowHandle window) { return host::AccessibleName(window); }
+int AccessibleRole(platform::WindowHandle window) { return host::AccessibleRole(window); }
 
 // The box answers once nothing is queued: the player closes it after looking.
 void WhileNextMessageBoxIsUp(std::function<void()> whileUp) {

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <oleacc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -222,6 +224,64 @@ bool WindowEnabled(platform::WindowHandle window) {
 
 void ClickButton(platform::WindowHandle button) {
   SendMessageW(static_cast<HWND>(button), BM_CLICK, 0, 0);
+}
+
+void QueueKey(int key, unsigned modifiers) {
+  // The dialog manager reads Shift and Ctrl from the thread's key state.
+  BYTE state[256];
+  GetKeyboardState(state);
+  const BYTE shift = (modifiers & 1) ? 0x80 : 0, control = (modifiers & 2) ? 0x80 : 0;
+  state[VK_SHIFT] = state[VK_LSHIFT] = shift;
+  state[VK_CONTROL] = state[VK_LCONTROL] = control;
+  SetKeyboardState(state);
+  const HWND focus = GetFocus();
+  PostMessageW(focus, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+  PostMessageW(focus, WM_KEYUP, static_cast<WPARAM>(key), static_cast<LPARAM>(0xC0000001u));
+}
+
+platform::WindowHandle FocusedWindow() { return GetFocus(); }
+
+namespace {
+// The window's own accessible object, as a screen reader asks for it.
+IAccessible* AccessibleOf(platform::WindowHandle window) {
+  static const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  (void)com;
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(static_cast<HWND>(window), static_cast<DWORD>(OBJID_CLIENT),
+                                        IID_IAccessible, reinterpret_cast<void**>(&object))))
+    return nullptr;
+  return object;
+}
+}  // namespace
+
+std::wstring AccessibleName(platform::WindowHandle window) {
+  IAccessible* object = AccessibleOf(window);
+  if (!object) return L"";
+  VARIANT self = {};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  std::wstring text;
+  if (SUCCEEDED(object->get_accName(self, &name)) && name) {
+    text.assign(name, SysStringLen(name));
+    SysFreeString(name);
+  }
+  object->Release();
+  return text;
+}
+
+int AccessibleRole(platform::WindowHandle window) {
+  IAccessible* object = AccessibleOf(window);
+  if (!object) return 0;
+  VARIANT self = {};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT role = {};
+  int found = 0;
+  if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) found = role.lVal;
+  VariantClear(&role);
+  object->Release();
+  return found;
 }
 
 void UseMachineGraphics() {}
