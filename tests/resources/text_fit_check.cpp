@@ -906,13 +906,15 @@ TEST(TextFit, TheButtonsNamesAreThereShortAndDistinctInEveryLanguage) {
                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(module, nullptr) << "cannot load LAUNCHER_EXE";
   constexpr std::size_t kLongestName = 24;
-  for (int block = 0; block < kBlocks; ++block) {
+  for (const LanguageRow& row : kLanguageRows) {
+    const int block = row.block;
     std::vector<std::wstring> names;
     for (int number : {TEXT_PLAY_NAME, TEXT_OPTIONS, TEXT_SUPPORT_NAME, TEXT_EXIT_NAME}) {
       const wchar_t* whole = nullptr;
       const int length = LoadStringW(module, 10000 + 1000 * block + number,
                                      reinterpret_cast<wchar_t*>(&whole), 0);
-      const std::wstring name = length > 0 ? std::wstring(whole, static_cast<std::size_t>(length)) : L"";
+      const std::wstring name =
+          length > 0 ? std::wstring(whole, static_cast<std::size_t>(length)) : L"";
       SCOPED_TRACE(testing::Message() << "block " << block << ", text " << number);
       EXPECT_FALSE(name.empty());
       EXPECT_LE(name.size(), kLongestName) << Narrow(name);
