@@ -37,18 +37,18 @@ for _ in $(seq 1 300); do
   sleep 0.2
 done
 mkdir -p "$LAUNCHER_ROOT/build/screenshots"
-shot="$LAUNCHER_ROOT/build/screenshots/demo.png"
+shot="$LAUNCHER_ROOT/build/screenshots/demo.png" next="$LAUNCHER_ROOT/build/screenshots/demo-next.png"
 import -window root "$shot"
 # The buttons paint after the panel appears: the screenshot is taken again until two in
 # a row are alike.
 if [ "$shown" = yes ]; then
   for _ in $(seq 1 50); do
     sleep 0.2
-    import -window root "$shot.next"
-    cmp -s <(convert "$shot" rgb:-) <(convert "$shot.next" rgb:-) && break
-    mv "$shot.next" "$shot"
+    import -window root "$next"
+    cmp -s <(convert "$shot" rgb:-) <(convert "$next" rgb:-) && break
+    mv "$next" "$shot"
   done
-  rm -f "$shot.next"
+  rm -f "$next"
 fi
 echo "screenshot: build/screenshots/demo.png"
 kill "$launcher" 2>/dev/null || true
