@@ -86,15 +86,17 @@ wine_processes() {
 # within about ten seconds) leaves the programs it had running for good, without a
 # server: the prefix's services.exe, two winedevice.exe, plugplay.exe, svchost.exe,
 # rpcss.exe and explorer.exe, and whatever else ran. Those end by their ids.
+# Scripts that source this run with set -e: a prefix with no server left (its -k then
+# fails) is no failure.
 wine_end() {
-  timeout 60 "$WINESERVER" -k >/dev/null 2>&1
-  timeout 60 "$WINESERVER" -w >/dev/null 2>&1
+  timeout 60 "$WINESERVER" -k >/dev/null 2>&1 || true
+  timeout 60 "$WINESERVER" -w >/dev/null 2>&1 || true
   local left i
   for i in $(seq 1 50); do
-    left=$(wine_processes)
+    left=$(wine_processes) || true
     [ -z "$left" ] && return 0
     # shellcheck disable=SC2086
-    kill -KILL $left 2>/dev/null
+    kill -KILL $left 2>/dev/null || true
     sleep 0.1
   done
   echo "wine_end: processes of $WINEPREFIX still run: $left" >&2

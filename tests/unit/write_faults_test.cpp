@@ -189,10 +189,11 @@ class WriteFaults : public LauncherTest {
         // No box claims what the file does not hold.
         const std::string prefs = "C/Users/player/Documents/My Games/Quorvex4/Quorvex4Prefs.ini";
         const auto keysOf = [&](const Snapshot& s) { return IniKeys(Find(s, prefs).value_or("")); };
-        if (keysOf(faulty) == keysOf(before) && keysOf(clean) != keysOf(before))
+        if (keysOf(faulty) == keysOf(before) && keysOf(clean) != keysOf(before)) {
           for (const auto& message : host::ShownMessages())
             EXPECT_FALSE(ClaimsASave(message))
-                << "claims a save the file does not hold: " << Narrowed(message.text) << " of " << host::ShownMessages().size();
+                << "claims a save the file does not hold: " << Narrowed(message.text);
+        }
       }
     }
   }
