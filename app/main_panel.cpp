@@ -1,6 +1,7 @@
 #include "app/main_panel.h"
 
 #include <cctype>
+#include <iterator>
 
 #include "app/install.h"
 #include "app/shell_state.h"
@@ -54,7 +55,7 @@ platform::WindowHandle Panel = nullptr;
 
 // The keyboard's order, top to bottom as the buttons stand.
 BitmapButton* const FocusOrder[] = {&PlayButton, &OptionsButton, &SupportButton, &ExitButton};
-constexpr int kFocusSlots = 4;
+constexpr int kFocusSlots = static_cast<int>(std::size(FocusOrder));
 // The focus starts on Play and shows, with the hover image, once a key moves it; the
 // mouse over a button hides it again, so that the images follow the mouse as they
 // always have.

@@ -250,6 +250,24 @@ def answer_box(wine, caption, text=None):
              f"the message box {caption!r} to close")
 
 
+def answer_not_saved(wine, what, shot=None):
+    """Waits for the box that says the video settings could not be saved, checks that it
+    names the preferences INI and claims no preset, and answers it."""
+    texts = strings_of_block(0)
+    caption = texts[IDS["TEXT_VIDEO_SETTINGS"]]
+    box = wine.message_box(caption)
+    said = "\n".join(c["text"] for c in box["children"])
+    if texts[IDS["TEXT_SAVE_FAILED"]] not in said or "Quorvex4Prefs.ini" not in said:
+        raise Failure(f"after {what} the box says {said!r}")
+    if any(texts[IDS[n]] in said for n in ("TEXT_SET_TO_LOW", "TEXT_SET_TO_MEDIUM")):
+        raise Failure(f"after {what} the box claims a preset: {said!r}")
+    if shot:
+        wine.screenshot(shot)
+    wine.click_child(box, "OK")
+    wait_for(lambda: not any(w["title"] == caption for w in wine.windows_of()), 20,
+             f"the box after {what} to close")
+
+
 @case
 def a_read_only_preferences_file_is_never_claimed_saved(wine):
     """A read-only preferences INI and a new card: no detection that could not be
@@ -269,22 +287,10 @@ def a_read_only_preferences_file_is_never_claimed_saved(wine):
     others = [w["title"] for w in wine.windows_of() if w["title"] != "Quorvex 4"]
     if others:
         raise Failure(f"the launcher shows {others}")
-    texts = strings_of_block(0)
-    not_saved = texts[IDS["TEXT_SAVE_FAILED"]]
-    caption = texts[IDS["TEXT_VIDEO_SETTINGS"]]
     for button in (MEDIUM, OK):
         dialog = open_options(wine, panel)
         wine.click_control(dialog, button)
-        box = wine.message_box(caption)
-        said = "\n".join(c["text"] for c in box["children"])
-        if not_saved not in said or "Quorvex4Prefs.ini" not in said:
-            raise Failure(f"after {button} the box says {said!r}")
-        if texts[IDS["TEXT_SET_TO_MEDIUM"]] in said:
-            raise Failure(f"the box claims the preset: {said!r}")
-        wine.screenshot(f"read_only_not_saved_{button}")
-        wine.click_child(box, "OK")
-        wait_for(lambda: not any(w["title"] == caption for w in wine.windows_of()), 20,
-                 "the box to close")
+        answer_not_saved(wine, f"control {button}", shot=f"read_only_not_saved_{button}")
         if button == MEDIUM:
             close_with(wine, wine.dialog(OK), CANCEL)
         else:

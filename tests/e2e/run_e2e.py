@@ -243,14 +243,20 @@ def hover_lights_the_button_under_the_mouse(wine):
     quit_launcher(wine, launcher)
 
 
-@case
-def play_starts_the_game_in_the_install_folder(wine):
+def start_playable(wine):
+    """The demo install with a sound device, the launcher started and its panel shown;
+    the stand-in game then runs for three seconds."""
     wine.fresh_player()
     install = wine.install_demo()
     wine.put_dsound(install)
     launcher = wine.start(install / "Quorvex4Launcher.exe",
                           env=dict(wine.sound_env(), Q4_GAME_SECONDS="3"))
-    panel = wine.wait_panel()
+    return install, launcher, wine.wait_panel()
+
+
+@case
+def play_starts_the_game_in_the_install_folder(wine):
+    install, launcher, panel = start_playable(wine)
     wine.click(*centre(panel, "play"))
     wine.expect_exit_zero(launcher, 60)
     record = wine.start_record(install, "the game to start")
@@ -722,8 +728,6 @@ def shoot_both_pages(wine, language):
 
 
 DETECT_TEXT = "Quorvex 4 will now detect your video hardware and set the video options."
-NOT_SAVED_CAPTION = "Video settings"
-NOT_SAVED_TEXT = "The video settings could not be saved to this file:"
 UNRECOGNISED_TEXT = ("Your video hardware was not recognised. Video settings have been set to "
                      "Low quality.")
 
@@ -965,9 +969,9 @@ CASES.update(OPTIONS_CASES)
 
 
 # --- a player's whole journey in each text block ------------------------------------
-from options_cases import (LANGUAGE_ROWS, LANGUAGES, RESOLUTION, WINDOWED, chosen,  # noqa: E402
-                           close_with, open_options, pick_by_keys, start_with_prefs,
-                           strings_of_block)
+from options_cases import (LANGUAGE_ROWS, LANGUAGES, RESOLUTION, WINDOWED,  # noqa: E402
+                           answer_not_saved, chosen, close_with, open_options, pick_by_keys,
+                           start_with_prefs, strings_of_block)
 from options_cases import OK as OPTIONS_DIALOG  # noqa: E402
 
 # No Steam name selects block 5; the Steam double hands the launcher the word it looks
@@ -1118,16 +1122,6 @@ def player_files(**folders):
             for path in sorted(folder.iterdir()) if path.name != "filler"}
 
 
-def answer_not_saved(wine, what):
-    box = wine.message_box(NOT_SAVED_CAPTION)
-    said = "\n".join(c["text"] for c in box["children"])
-    if NOT_SAVED_TEXT not in said or "Quorvex4Prefs.ini" not in said:
-        raise Failure(f"after {what} the box says {said!r}")
-    wine.click_child(box, "OK")
-    wait_for(lambda: not any(w["title"] == NOT_SAVED_CAPTION for w in wine.windows_of()), 20,
-             f"the box after {what} to close")
-
-
 @case
 def a_full_disk_loses_no_key(wine):
     """The player's documents game folder and local data folder each on a small file
@@ -1155,14 +1149,10 @@ def a_full_disk_loses_no_key(wine):
             launcher = wine.start(install / "Quorvex4Launcher.exe")
             try:
                 panel = wine.wait_panel()
-                # The card is recorded only where its line still fits; its detection
-                # then cannot save its preset, and says so.
-                detected = False
-                try:
-                    wine.message_box(DETECT_CAPTION, timeout=5)
-                    detected = True
-                except Failure:
-                    pass
+                # With no room the card cannot be recorded, so nothing is detected. With
+                # room for the copy the card's line fits in its 4 KB block, but the
+                # preset's text does not: the detection says it could not save.
+                detected = room > 0
                 if detected:
                     answer(wine, DETECT_CAPTION, DETECT_TEXT)
                     answer_not_saved(wine, "the detection")
@@ -1296,12 +1286,7 @@ def panel_esc_exits_and_enter_plays(wine):
     wine.key("Escape")
     wine.expect_exit_zero(launcher)
 
-    wine.fresh_player()
-    install = wine.install_demo()
-    wine.put_dsound(install)
-    launcher = wine.start(install / "Quorvex4Launcher.exe",
-                          env=dict(wine.sound_env(), Q4_GAME_SECONDS="3"))
-    panel = wine.wait_panel()
+    install, launcher, panel = start_playable(wine)
     focus_panel(wine, panel)
     wine.key("Return")
     wine.expect_exit_zero(launcher, 60)
