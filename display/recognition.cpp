@@ -1,11 +1,15 @@
 #include "display/recognition.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "app/shell_state.h"
 #include "display/direct3d.h"
 #include "display/presets.h"
 #include "locale/strings.h"
 #include "options/display_settings.h"
 #include "platform/display_devices.h"
+#include "platform/graphics_adapters.h"
 #include "platform/ui.h"
 #include "platform/windows_ui.h"
 
@@ -45,6 +49,19 @@ constexpr CardFamily CardFamilyTable[] = {
     {nullptr, 0},
 };
 
+// A card the tables do not know is judged by its own memory: a card's name changes
+// every year, how much memory it has tells what this game's presets need. Integrated
+// graphics, which use the system's memory, have little of their own.
+constexpr std::uint32_t kVendorNvidia = 0x10DE, kVendorAmd = 0x1002, kVendorIntel = 0x8086;
+constexpr std::uint32_t kVendorMicrosoft = 0x1414;  // its basic renderer draws in software
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+struct MemoryTier {
+  std::uint64_t atLeast;
+  PresetTier tier;
+};
+constexpr MemoryTier kMemoryTiers[] = {
+    {3072 * kMiB, 5}, {1536 * kMiB, 3}, {512 * kMiB, 2}, {0, 1}};
+
 // PCI\VEN_xxxx&DEV_ then the device's four digits.
 constexpr std::size_t kDeviceIdStart = 17;
 constexpr std::size_t kDeviceIdLength = 4;
@@ -72,6 +89,23 @@ PresetTier MatchGraphicsCard(const std::wstring& name, const std::wstring& devic
   return 50;
 }
 
+PresetTier TierByVideoMemory(const std::vector<platform::GraphicsAdapter>& adapters) {
+  // The most memory is the card the game runs on: on a laptop with two, the discrete one.
+  const platform::GraphicsAdapter* chosen = nullptr;
+  for (const platform::GraphicsAdapter& adapter : adapters) {
+    if (!adapter.readable || adapter.software || adapter.vendorId == kVendorMicrosoft) continue;
+    if (!chosen || adapter.dedicatedVideoMemory > chosen->dedicatedVideoMemory) chosen = &adapter;
+  }
+  // A virtual machine's adapter or an unknown maker says nothing of what it can draw.
+  if (!chosen || (chosen->vendorId != kVendorNvidia && chosen->vendorId != kVendorAmd &&
+                  chosen->vendorId != kVendorIntel))
+    return 50;
+  for (const MemoryTier& row : kMemoryTiers) {
+    if (chosen->dedicatedVideoMemory >= row.atLeast) return row.tier;
+  }
+  return 1;
+}
+
 PresetTier RecognizeGraphicsCard() {
   // The caption is copied first: both texts come through the one shared buffer.
   const std::wstring caption = LoadLocalString(TEXT_DETECTING);
@@ -95,14 +129,19 @@ PresetTier RecognizeGraphicsCard() {
   std::wstring deviceId;
   if (device.deviceId.size() > kDeviceIdStart)
     deviceId = device.deviceId.substr(kDeviceIdStart, kDeviceIdLength);
-  return MatchGraphicsCard(device.deviceString, deviceId);
+  const PresetTier tier = MatchGraphicsCard(device.deviceString, deviceId);
+  if (tier != 50) return tier;
+  std::vector<platform::GraphicsAdapter> adapters;
+  platform::ListGraphicsAdapters(adapters);  // none without DXGI
+  return TierByVideoMemory(adapters);
 }
 
 bool DetectHardwareDefaults() {
   const DisplaySettingsRecord before = DisplaySettings;
   const PresetTier tier = RecognizeGraphicsCard();
   const auto w = static_cast<std::uint32_t>(platform::PrimaryScreenWidth());
-  std::uint32_t h = static_cast<std::uint32_t>(platform::PrimaryScreenHeight());
+  const auto desktopHeight = static_cast<std::uint32_t>(platform::PrimaryScreenHeight());
+  std::uint32_t h = desktopHeight;
   const AspectClass aspect = AspectClassOf(w, h);
   DisplaySettings.aspect = aspect;
 
@@ -115,6 +154,12 @@ bool DetectHardwareDefaults() {
   if (w >= 1920) {
     width = 1920;
     h = aspect == Aspect16x9 ? 1080 : 1200;
+  }
+  // A window larger than its desktop (1920x1200 on a 2560x1080 one) becomes the largest
+  // 16:9 window no wider than the one chosen that the desktop holds whole.
+  if (!DisplaySettings.fullScreen && (width > w || h > desktopHeight)) {
+    width = std::min({width, w, desktopHeight * 16 / 9});
+    h = width * 9 / 16;
   }
   DisplaySettings.width = static_cast<std::int32_t>(width);
   DisplaySettings.height = static_cast<std::int32_t>(h);

@@ -68,5 +68,9 @@ int AccessibleRole(platform::WindowHandle window);
 // The machine's Direct3D runtime and display devices: on Windows the system's own, on the
 // stand-in a working adapter and one primary device.
 void UseMachineGraphics();
+// The graphics card the system's own settings describe, where a program can set them:
+// Wine's Direct3D settings (as they were again when the program ends), and on the
+// stand-in DXGI's list of that card alone; false on Windows, whose card is the machine's.
+bool DescribeCard(std::uint32_t vendorId, std::uint32_t deviceId, std::uint32_t megabytes);
 
 }  // namespace testenv

@@ -9,6 +9,7 @@
 
 #include "platform/direct3d.h"
 #include "platform/display_devices.h"
+#include "platform/graphics_adapters.h"
 #include "platform/shell.h"
 #include "platform/types.h"
 #include "platform/windows_ui.h"
@@ -232,6 +233,14 @@ int AdapterCapsQueries();
 // None after Reset; listed in this order.
 void SetDisplayDevices(const std::vector<platform::DisplayDevice>& devices);
 int DisplayDeviceQueries();
+
+// DXGI: missing (no library, no entry, or a factory that refuses: the launcher cannot
+// tell them apart), or a factory listing these adapters in order, none for an empty
+// list. An adapter not `readable` is listed with nothing else known of it, as the
+// platform leaves an adapter whose description fails. Missing after Reset.
+enum class Dxgi { Missing, Works };
+void SetGraphicsAdapters(Dxgi dxgi, const std::vector<platform::GraphicsAdapter>& adapters = {});
+int GraphicsAdapterListings();
 
 // Every platform write (a folder made, a file copied, moved or removed, attributes set, a
 // file replaced, an INI value written, a registry key made or removed, a value set) is

@@ -156,6 +156,10 @@ struct State {
   std::vector<platform::DisplayDevice> displayDevices;
   int displayDeviceQueries = 0;
 
+  Dxgi dxgi = Dxgi::Missing;
+  std::vector<platform::GraphicsAdapter> graphicsAdapters;
+  int graphicsAdapterListings = 0;
+
   int platformWrites = 0;
   int failingWrite = 0;
   FailedWrite failedWrite = FailedWrite::CutsFile;

@@ -21,6 +21,11 @@ INSTALL_WIN = "C:\\Games\\Quorvex4\\"
 # The adapter the d3d9 double reports unless a case says otherwise; the demo install's
 # preferences template records it, so that a start shows no detection messages.
 DEFAULT_ADAPTER = b"Quorvex Test Adapter"
+# The card Wine's DXGI reports, through Wine's Direct3D settings (vendor, device,
+# megabytes), unless a case says otherwise: a virtual machine's adapter, of a vendor no
+# rule of the launcher knows, so that a card no table knows still gets the unrecognised
+# card's warning. Left alone, Wine reports a GeForce with the host's memory.
+UNKNOWN_VENDOR_CARD = (0x15AD, 0x0405, 128)
 DETECT_CAPTION = "Detecting video hardware"
 UNRECOGNISED_CAPTION = "Unrecognised video card"
 BITMAPS = ROOT / "resources" / "bitmaps"
@@ -158,21 +163,42 @@ class Wine:
                        env=self.env, check=True, timeout=timeout)
 
     def _start_display(self):
+        self.xvfb, self.window_manager = self._new_display(1920, 1080)
+
+    def _new_display(self, width, height):
+        """Xvfb with a screen of this size and the test desktop's window manager, made
+        this environment's display; returns both processes."""
         for n in range(130, 200):
             if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
                 continue
-            self.xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1920x1080x24",
-                                          "-nolisten", "tcp"],
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{width}x{height}x24",
+                                     "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.env["DISPLAY"] = f":{n}"
             wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}"), 10, "Xvfb")
             manager = ROOT / "tools" / "window-manager.sh"
-            self.window_manager = subprocess.Popen([str(manager)], env=self.env,
-                                                   stdout=subprocess.DEVNULL,
-                                                   stderr=subprocess.DEVNULL)
+            window_manager = subprocess.Popen([str(manager)], env=self.env,
+                                              stdout=subprocess.DEVNULL,
+                                              stderr=subprocess.DEVNULL)
             subprocess.run([str(manager), "--ready"], env=self.env, check=True, timeout=30)
-            return
+            return xvfb, window_manager
         raise Failure("no free X display")
+
+    @contextlib.contextmanager
+    def screen_of(self, width, height):
+        """A desktop of this size for the case's time. Wine's desktop keeps the display it
+        started on, so the prefix's programs end before and after."""
+        self.wine_script("wine_end")
+        display = self.env.get("DISPLAY")
+        processes = self._new_display(width, height)
+        try:
+            yield
+        finally:
+            self.wine_script("wine_end")
+            for process in reversed(processes):
+                process.terminate()
+                process.wait(timeout=10)
+            self.env["DISPLAY"] = display
 
     # --- paths ----------------------------------------------------------------
     def unix(self, windows_path):
@@ -251,14 +277,33 @@ class Wine:
         shutil.copy2(folder / "steam_api64.dll", install)
 
     def put_d3d9(self, description=DEFAULT_ADAPTER, extra=b"",
-                 modes=(b"1280 720 60", b"1600 900 60", b"1920 1080 60")):
+                 modes=(b"1280 720 60", b"1600 900 60", b"1920 1080 60"),
+                 card=UNKNOWN_VENDOR_CARD, vendor=0x1234):
         """The d3d9 double in the prefix's system32, reporting this adapter (bytes);
-        extra: further lines of its settings file (see tests/doubles/d3d9.cpp)."""
+        extra: further lines of its settings file (see tests/doubles/d3d9.cpp); Wine's
+        DXGI reports the card (put_card)."""
+        self.put_card(card)
         system32 = self.drive_c / "windows" / "system32"
         shutil.copy2(self.build / "tests" / "doubles" / "d3d9.dll", system32)
-        lines = [b"description=" + description, b"vendor=0x1234", b"anisotropy=16"]
+        lines = [b"description=" + description, b"vendor=%#x" % vendor, b"anisotropy=16"]
         lines += [b"mode=" + mode for mode in modes]
         (system32 / "d3d9_adapter.txt").write_bytes(b"\r\n".join(lines) + b"\r\n" + extra)
+
+    def put_card(self, card):
+        """Wine's DXGI reports this card (vendor, device, megabytes) from the next start
+        on. The prefix remembers the card it was given last, so that a case that keeps it
+        pays nothing."""
+        wanted = "{:04x} {:04x} {}".format(*card)
+        marker = self.prefix / ".launcher-card"
+        if marker.is_file() and marker.read_text() == wanted:
+            return
+        vendor, device, megabytes = card
+        for name, kind, value in (("VideoPciVendorID", "REG_DWORD", f"{vendor:#x}"),
+                                  ("VideoPciDeviceID", "REG_DWORD", f"{device:#x}"),
+                                  ("VideoMemorySize", "REG_SZ", str(megabytes))):
+            self.reg("add", r"HKCU\Software\Wine\Direct3D", "/v", name, "/t", kind,
+                     "/d", value, "/f")
+        marker.write_text(wanted)
 
     def d3d9_env(self, which):
         """Start environment for "double", "wine" (Wine's own d3d9) or "none"."""

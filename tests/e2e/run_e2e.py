@@ -769,9 +769,10 @@ def no_box_for(wine, seconds):
         time.sleep(0.5)
 
 
-def first_start_with(wine, description, extra=b"", installed_path=None):
-    """A first start on the demo install with the double reporting this adapter: both
-    detection messages answered by clicks. Returns the preferences INI's bytes."""
+def first_start_with(wine, description, extra=b"", installed_path=None, shot="unrecognised_card"):
+    """A first start on the demo install with the double reporting this adapter, of a
+    vendor no rule knows: both detection messages answered by clicks. Returns the
+    preferences INI's bytes."""
     wine.fresh_player()
     install = wine.install_demo(stored_device=None)
     if installed_path is not None:
@@ -781,7 +782,7 @@ def first_start_with(wine, description, extra=b"", installed_path=None):
     launcher = wine.start(install / "Quorvex4Launcher.exe")
     wine.wait_panel()
     answer(wine, DETECT_CAPTION, DETECT_TEXT, "detect_hardware")
-    answer(wine, UNRECOGNISED_CAPTION, UNRECOGNISED_TEXT, "unrecognised_card")
+    answer(wine, UNRECOGNISED_CAPTION, UNRECOGNISED_TEXT, shot)
     quit_launcher(wine, launcher)
     return install, (wine.my_games() / "Quorvex4Prefs.ini").read_bytes()
 
@@ -810,25 +811,31 @@ def same_number(a, b):
         return a == b
 
 
-def check_first_start_of_unknown_card(install, got):
+def check_first_start_of_unknown_card(install, got, preset="Low.ini",
+                                      display=FIRST_START_DISPLAY, vendor_keys=True):
     """What a first start on the unknown card leaves: the card recorded, the display keys
-    of the screen, Low.ini's values."""
+    of the screen, the preset's values (Low.ini's for a card no rule knows). Without
+    vendor_keys, the keys of NVIDIA's effects, which the launcher writes by the adapter's
+    vendor, are left out."""
     if got.get(("display", "sd3ddevice")) != '"Quorvex Unknown Adapter 1"':
         raise Failure(f"sD3DDevice is {got.get(('display', 'sd3ddevice'))!r}")
-    for key, value in FIRST_START_DISPLAY.items():
+    for key, value in display.items():
         if got.get(key) != value:
             raise Failure(f"{key} is {got.get(key)!r}, not {value!r}")
-    # Every key of Low.ini that the launcher carries reads back as Low gives it.
-    low = ini_values((install / "Low.ini").read_bytes())
-    wrong = {key: (value, got.get(key)) for key, value in low.items()
+    # Every key of the preset that the launcher carries reads back as the preset gives it.
+    values = ini_values((install / preset).read_bytes())
+    if not vendor_keys:
+        values = {key: value for key, value in values.items()
+                  if key[0] not in ("nvhbao", "nvflex")}
+    wrong = {key: (value, got.get(key)) for key, value in values.items()
              if key in got and not same_number(got[key], value)}
     if wrong:
-        raise Failure(f"keys not as Low.ini has them (Low, preferences): {wrong}")
+        raise Failure(f"keys not as {preset} has them ({preset}, preferences): {wrong}")
     for key in (("display", "imaxanisotropy"), ("display", "santialiasing"),
                 ("blurshader", "buseblurshader"),
                 ("blurshaderhdr", "bdohighdynamicrange")):
-        if key in low and key not in got:
-            raise Failure(f"{key} of Low.ini did not reach the preferences")
+        if key in values and key not in got:
+            raise Failure(f"{key} of {preset} did not reach the preferences")
 
 
 @case
@@ -836,6 +843,54 @@ def first_start_detects_an_unknown_card_and_sets_low(wine):
     install, prefs = first_start_with(wine, b"Quorvex Unknown Adapter 1")
     check_first_start_of_unknown_card(install, ini_values(prefs))
     second_start_changes_nothing(wine, install, prefs)
+
+
+# Cards no table knows, as Wine's Direct3D settings describe them (vendor, device,
+# megabytes): the preset their memory gives and the text of its message.
+TODAYS_CARDS = (((0x1002, 0x73BF, 16384), "Ultra.ini", "TEXT_SET_TO_ULTRA"),
+                ((0x10DE, 0x1C82, 2048), "High.ini", "TEXT_SET_TO_HIGH"),
+                ((0x10DE, 0x1C82, 1024), "Medium.ini", "TEXT_SET_TO_MEDIUM"),
+                ((0x8086, 0x5912, 128), "Low.ini", "TEXT_SET_TO_LOW"))
+
+
+@case
+def first_start_judges_todays_cards_by_their_memory(wine):
+    """AMD with 16 GB, NVIDIA with 2 GB and 1 GB, Intel with 128 MB: each gets the preset
+    of its memory and that preset's own message, never the unrecognised card's warning
+    (the unknown vendor's warning is the case above)."""
+    texts = strings_of_block(0)
+    caption = texts[IDS["TEXT_VIDEO_SETTINGS"]]
+    for card, preset, text in TODAYS_CARDS:
+        wine.fresh_player()
+        install = wine.install_demo(stored_device=None)
+        wine.put_d3d9(UNKNOWN_CARD, card=card, vendor=card[0])
+        launcher = wine.start(install / "Quorvex4Launcher.exe")
+        wine.wait_panel()
+        answer(wine, DETECT_CAPTION, DETECT_TEXT)
+        wait_for(lambda: any(w["title"] in (caption, UNRECOGNISED_CAPTION)
+                             for w in wine.windows_of()), 30, f"the message for {preset}")
+        if any(w["title"] == UNRECOGNISED_CAPTION for w in wine.windows_of()):
+            raise Failure(f"the card {card} got the unrecognised card's warning")
+        answer(wine, caption, texts[IDS[text]], f"todays_card_{preset[:-4].lower()}")
+        quit_launcher(wine, launcher)
+        got = ini_values((wine.my_games() / "Quorvex4Prefs.ini").read_bytes())
+        try:
+            check_first_start_of_unknown_card(install, got, preset, vendor_keys=False)
+        except Failure as failure:
+            raise Failure(f"with the card {card}: {failure}") from None
+
+
+@case
+def first_start_on_a_wide_desktop_chooses_a_window_that_fits(wine):
+    """On a 2560x1080 desktop (21:9) the detection chooses a window, 1920x1080, that the
+    desktop holds whole."""
+    with wine.screen_of(2560, 1080):
+        install, prefs = first_start_with(wine, UNKNOWN_CARD, shot="wide_desktop_detection")
+    wide = dict(FIRST_START_DISPLAY)
+    # Windowed, so not borderless either (a full screen counts as borderless).
+    wide.update({("display", "bfull screen"): "0", ("display", "bborderless"): "0",
+                 ("launcher", "ulastaspectratio"): "0"})
+    check_first_start_of_unknown_card(install, ini_values(prefs), display=wide)
 
 
 def stored_device_of(prefs):

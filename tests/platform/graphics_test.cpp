@@ -8,6 +8,7 @@
 
 #include "platform/direct3d.h"
 #include "platform/display_devices.h"
+#include "platform/graphics_adapters.h"
 #include "platform/testenv.h"
 #include "platform/ui.h"
 #include "platform/windows_ui.h"
@@ -110,6 +111,53 @@ TEST(DisplayDevices, AListEndingInOnePrimaryDeviceWithAName) {
   device.deviceString = L"stale";
   EXPECT_FALSE(platform::EnumDisplayDevice(index, device));
   EXPECT_TRUE(device.deviceString.empty());
+}
+
+// Windows lists its basic renderer at least; Wine the one card its settings describe.
+TEST(GraphicsAdapters, EveryListedAdapterIsDescribedAndTheListIsTheSameTwice) {
+  testenv::Fresh();
+  testenv::UseMachineGraphics();
+  std::vector<platform::GraphicsAdapter> adapters{platform::GraphicsAdapter{}};
+  ASSERT_TRUE(platform::ListGraphicsAdapters(adapters));
+  ASSERT_FALSE(adapters.empty());
+  for (const platform::GraphicsAdapter& adapter : adapters) {
+    EXPECT_TRUE(adapter.readable);
+    EXPECT_FALSE(adapter.description.empty());
+    EXPECT_LE(adapter.description.size(), 128u);
+    EXPECT_EQ(adapter.description.find(L'\0'), std::wstring::npos);
+    EXPECT_NE(adapter.vendorId, 0u);
+  }
+  std::vector<platform::GraphicsAdapter> again;
+  ASSERT_TRUE(platform::ListGraphicsAdapters(again));
+  ASSERT_EQ(again.size(), adapters.size());
+  for (std::size_t i = 0; i < again.size(); ++i) {
+    EXPECT_EQ(again[i].description, adapters[i].description) << i;
+    EXPECT_EQ(again[i].vendorId, adapters[i].vendorId) << i;
+    EXPECT_EQ(again[i].dedicatedVideoMemory, adapters[i].dedicatedVideoMemory) << i;
+  }
+}
+
+// Under Wine the card comes from its Direct3D settings, read again at each listing.
+TEST(GraphicsAdapters, TheCardTheSettingsDescribe) {
+  testenv::Fresh();
+  struct Card {
+    std::uint32_t vendor, device, megabytes;
+  };
+  for (const Card& card : {Card{0x1002, 0x73BF, 16384}, Card{0x10DE, 0x1C82, 2048}}) {
+    if (!testenv::DescribeCard(card.vendor, card.device, card.megabytes))
+      GTEST_SKIP() << "Windows lists the machine's own cards";
+    std::vector<platform::GraphicsAdapter> adapters;
+    ASSERT_TRUE(platform::ListGraphicsAdapters(adapters));
+    int hardware = 0;
+    for (const platform::GraphicsAdapter& adapter : adapters) {
+      if (adapter.software || adapter.vendorId == 0x1414) continue;
+      ++hardware;
+      EXPECT_EQ(adapter.vendorId, card.vendor);
+      EXPECT_EQ(adapter.deviceId, card.device);
+      EXPECT_EQ(adapter.dedicatedVideoMemory, std::uint64_t{card.megabytes} << 20);
+    }
+    EXPECT_EQ(hardware, 1) << std::hex << card.vendor;
+  }
 }
 
 TEST(ScreenMetrics, ThePrimaryScreenIsTheDesktop) {

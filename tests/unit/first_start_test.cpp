@@ -23,9 +23,36 @@ class FirstStart : public LauncherTest {
     host::SetDirect3D(host::Direct3DRuntime::Works, adapter);
     host::SetDisplayDevices({{L"Quorvex Unknown Adapter", 5, L"PCI\\VEN_1234&DEV_1111&SUBSYS_0"}});
     host::SetDesktopSize(1920, 1080);
-    for (int n : {60, 61, 65, 66}) host::SetStringResource(10000 + n, L"s" + std::to_wstring(n));
+    for (int n : {18, 19, 20, 21, 23, 60, 61, 65, 66})
+      host::SetStringResource(10000 + n, L"s" + std::to_wstring(n));
   }
 };
+
+// A card of today, which no table knows: DXGI's adapter by its memory, Ultra's values and
+// message, and an everyday start that asks DXGI nothing.
+TEST_F(FirstStart, ACardOfTodayGetsItsPresetByItsMemoryAndTheNextStartAsksNothing) {
+  platform::GraphicsAdapter card;
+  card.description = L"AMD Radeon RX 7900 XTX";
+  card.vendorId = 0x1002;
+  card.dedicatedVideoMemory = std::uint64_t{16} << 30;
+  host::SetGraphicsAdapters(host::Dxgi::Works, {card});
+  EXPECT_EQ(LauncherMain(nullptr, "", 1), 0);
+  ASSERT_EQ(host::ShownMessages().size(), 2u);
+  EXPECT_EQ(host::ShownMessages()[1].caption, L"s23");
+  EXPECT_EQ(host::ShownMessages()[1].text, L"s21");
+  const std::string prefs = host::ReadFile(PrefsIniPath()).value_or("<none>");
+  for (const char* line : {"sAntiAliasing=TAA", "iMaxAnisotropy=16", "iShadowMapResolution=4096"})
+    EXPECT_NE(prefs.find(line), std::string::npos) << line << " of Ultra.ini in:\n" << prefs;
+  EXPECT_EQ(host::GraphicsAdapterListings(), 1);
+
+  ModuleInstance = nullptr;
+  MainWindow = nullptr;
+  SingleInstanceMutex = nullptr;
+  host::SetMutexExists(false);
+  EXPECT_EQ(LauncherMain(nullptr, "", 1), 0);
+  EXPECT_EQ(host::ShownMessages().size(), 2u);
+  EXPECT_EQ(host::GraphicsAdapterListings(), 1) << "the everyday start asked DXGI";
+}
 
 TEST_F(FirstStart, LeavesThePreferencesOfLowAndThenNothingChanges) {
   EXPECT_EQ(LauncherMain(nullptr, "", 1), 0);

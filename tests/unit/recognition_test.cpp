@@ -42,6 +42,48 @@ TEST(MatchGraphicsCard, FirstMatchingRowWinsKnownCardsBeforeFamilies) {
   }
 }
 
+platform::GraphicsAdapter Adapter(std::uint32_t vendor, std::uint64_t memory,
+                                  bool software = false) {
+  platform::GraphicsAdapter adapter;
+  adapter.description = L"Adapter";
+  adapter.vendorId = vendor;
+  adapter.dedicatedVideoMemory = memory;
+  adapter.software = software;
+  return adapter;
+}
+constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+constexpr std::uint64_t GiB = MiB << 10;
+
+TEST(TierByVideoMemory, TheHardwareAdapterWithTheMostMemoryOfAKnownVendor) {
+  platform::GraphicsAdapter unreadable = Adapter(0x10DE, 8 * GiB);
+  unreadable.readable = false;
+  struct Case {
+    const char* what;
+    std::vector<platform::GraphicsAdapter> adapters;
+    PresetTier tier;
+  } cases[] = {
+      {"AMD, 16 GiB", {Adapter(0x1002, 16 * GiB)}, 5},
+      {"NVIDIA at 3 GiB", {Adapter(0x10DE, 3 * GiB)}, 5},
+      {"NVIDIA a byte below 3 GiB", {Adapter(0x10DE, 3 * GiB - 1)}, 3},
+      {"Intel at 1.5 GiB", {Adapter(0x8086, 1536 * MiB)}, 3},
+      {"Intel a byte below 1.5 GiB", {Adapter(0x8086, 1536 * MiB - 1)}, 2},
+      {"AMD at 512 MiB", {Adapter(0x1002, 512 * MiB)}, 2},
+      {"AMD a byte below 512 MiB", {Adapter(0x1002, 512 * MiB - 1)}, 1},
+      {"Intel, 128 MiB of its own", {Adapter(0x8086, 128 * MiB)}, 1},
+      {"no memory of its own", {Adapter(0x8086, 0)}, 1},
+      {"a software adapter with more memory", {Adapter(0x10DE, 8 * GiB, true), Adapter(0x1002, GiB)}, 2},
+      {"the basic renderer's vendor", {Adapter(0x1414, 8 * GiB), Adapter(0x8086, 128 * MiB)}, 1},
+      {"two hardware adapters: the discrete one", {Adapter(0x8086, 128 * MiB), Adapter(0x10DE, 6 * GiB)}, 5},
+      {"two: the first when equal", {Adapter(0x15AD, 2 * GiB), Adapter(0x10DE, 2 * GiB)}, 50},
+      {"an unknown vendor", {Adapter(0x15AD, 16 * GiB)}, 50},
+      {"an unknown vendor with the most memory", {Adapter(0x15AD, 4 * GiB), Adapter(0x10DE, 2 * GiB)}, 50},
+      {"an unreadable adapter counts for nothing", {unreadable, Adapter(0x1002, GiB)}, 2},
+      {"only software adapters", {Adapter(0x10DE, 8 * GiB, true), Adapter(0x1414, 0)}, 50},
+      {"no adapters", {}, 50},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TierByVideoMemory(c.adapters), c.tier) << c.what;
+}
+
 class Recognition : public LauncherTest {
  protected:
   void SetUp() override {
@@ -144,6 +186,48 @@ TEST_F(Recognition, AQuitWhileTheBoxIsUpAbandons) {
   EXPECT_EQ(platform::PeekPendingMessage(), platform::PendingMessage::Quit);
 }
 
+// DXGI is asked only when the tables know no card, and whatever it lacks keeps the
+// warning.
+TEST_F(Recognition, ACardTheTablesDoNotKnowIsJudgedByDxgi) {
+  platform::GraphicsAdapter unreadable;
+  unreadable.readable = false;
+  struct Case {
+    const char* what;
+    platform::DisplayDevice device;
+    host::Dxgi dxgi;
+    std::vector<platform::GraphicsAdapter> adapters;
+    PresetTier tier;
+    int listings;
+  } cases[] = {
+      {"a table's card: DXGI is not asked", Device(L"NVIDIA GeForce GTX 970", 4, L""),
+       host::Dxgi::Works, {Adapter(0x1002, GiB)}, 5, 0},
+      {"a card of today", Device(L"NVIDIA GeForce RTX 4070", 4, L"PCI\\VEN_10DE&DEV_2786"),
+       host::Dxgi::Works, {Adapter(0x10DE, 12 * GiB)}, 5, 1},
+      {"no DXGI", Device(L"NVIDIA GeForce RTX 4070", 4, L""), host::Dxgi::Missing,
+       {Adapter(0x10DE, 12 * GiB)}, 50, 1},
+      {"no adapters", Device(L"Card", 4, L""), host::Dxgi::Works, {}, 50, 1},
+      {"only an unreadable adapter", Device(L"Card", 4, L""), host::Dxgi::Works, {unreadable}, 50, 1},
+      {"a virtual machine's adapter", Device(L"Card", 4, L""), host::Dxgi::Works,
+       {Adapter(0x15AD, 128 * MiB)}, 50, 1},
+  };
+  for (const Case& c : cases) {
+    host::SetDisplayDevices({c.device});
+    host::SetGraphicsAdapters(c.dxgi, c.adapters);
+    const int before = host::GraphicsAdapterListings();
+    host::QueueBoxAnswer();
+    EXPECT_EQ(RecognizeGraphicsCard(), c.tier) << c.what;
+    EXPECT_EQ(host::GraphicsAdapterListings() - before, c.listings) << c.what;
+  }
+}
+
+TEST_F(Recognition, AQuitRequestAbandonsBeforeDxgiIsAsked) {
+  host::SetDisplayDevices({Device(L"Card", 4, L"")});
+  host::SetGraphicsAdapters(host::Dxgi::Works, {Adapter(0x1002, 16 * GiB)});
+  platform::PostQuit(0);
+  EXPECT_EQ(RecognizeGraphicsCard(), 0);
+  EXPECT_EQ(host::GraphicsAdapterListings(), 0);
+}
+
 class Detection : public Recognition {
  protected:
   void SetUp() override {
@@ -169,8 +253,15 @@ TEST_F(Detection, ChoosesTheSizeFromTheDesktop) {
       {1280, 1024, 1280, 720, false, AspectOther},
       {1680, 1050, 1680, 1050, true, Aspect16x10},
       {1366, 768, 1366, 768, true, Aspect16x9},
-      {2560, 1080, 1920, 1200, false, AspectOther},
       {1024, 768, 1024, 576, false, AspectOther},
+      // A window larger than its desktop becomes the largest 16:9 one it holds; one that
+      // fits stays as the rule gives it.
+      {2560, 1080, 1920, 1080, false, AspectOther},  // 21:9
+      {3440, 1440, 1920, 1200, false, AspectOther},  // 21:9
+      {3840, 1080, 1920, 1080, false, AspectOther},  // 32:9
+      {5120, 1440, 1920, 1200, false, AspectOther},  // 32:9
+      {1920, 800, 1422, 799, false, AspectOther},
+      {1600, 600, 1066, 599, false, AspectOther},
   };
   for (const Case& c : cases) {
     DisplaySettings = {};
@@ -183,6 +274,10 @@ TEST_F(Detection, ChoosesTheSizeFromTheDesktop) {
     EXPECT_EQ(DisplaySettings.fullScreen, c.fullScreen) << name;
     EXPECT_EQ(DisplaySettings.aspect, c.aspect) << name;
     EXPECT_TRUE(DisplaySettings.borderless) << name << ": only the size and window mode change";
+    if (!DisplaySettings.fullScreen) {
+      EXPECT_LE(DisplaySettings.width, c.desktopWidth) << name;
+      EXPECT_LE(DisplaySettings.height, c.desktopHeight) << name;
+    }
   }
 }
 
@@ -191,6 +286,11 @@ TEST_F(Detection, WindowedStaysWindowed) {
   host::SetDesktopSize(1920, 1080);
   DetectHardwareDefaults();
   EXPECT_FALSE(DisplaySettings.fullScreen);
+  // A windowed player's 16:10 desktop as large as the window chosen: it fits.
+  host::SetDesktopSize(1920, 1200);
+  DetectHardwareDefaults();
+  EXPECT_EQ(DisplaySettings.width, 1920);
+  EXPECT_EQ(DisplaySettings.height, 1200);
 }
 
 }  // namespace

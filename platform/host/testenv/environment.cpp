@@ -104,6 +104,17 @@ void UseMachineGraphics() {
   host::SetDisplayDevices({{L"Stand-in Graphics Adapter", platform::kDisplayDevicePrimary | 1,
                             L"PCI\\VEN_10DE&DEV_13C2&SUBSYS_00000000&REV_A1"},
                            {L"Stand-in Graphics Adapter", 0, L"PCI\\VEN_10DE&DEV_13C2"}});
+  DescribeCard(0x10DE, 0x13C2, 4096);
+}
+
+bool DescribeCard(std::uint32_t vendorId, std::uint32_t deviceId, std::uint32_t megabytes) {
+  platform::GraphicsAdapter card;
+  card.description = L"Stand-in Graphics Adapter";
+  card.vendorId = vendorId;
+  card.deviceId = deviceId;
+  card.dedicatedVideoMemory = std::uint64_t{megabytes} << 20;
+  host::SetGraphicsAdapters(host::Dxgi::Works, {card});
+  return true;
 }
 
 }  // namespace testenv

@@ -286,4 +286,74 @@ int AccessibleRole(platform::WindowHandle window) {
 
 void UseMachineGraphics() {}
 
+namespace {
+constexpr wchar_t kWineDirect3D[] = L"Software\\Wine\\Direct3D";
+constexpr const wchar_t* kCardValues[] = {L"VideoPciVendorID", L"VideoPciDeviceID",
+                                          L"VideoMemorySize"};
+
+// Wine's Direct3D settings as the program found them, put back when it ends: the prefix
+// is the end-to-end cases' too.
+class SavedCardSettings {
+ public:
+  SavedCardSettings() {
+    for (const wchar_t* name : kCardValues) {
+      Value value;
+      value.name = name;
+      DWORD size = 0;
+      value.present = RegGetValueW(HKEY_CURRENT_USER, kWineDirect3D, name, RRF_RT_ANY,
+                                   &value.type, nullptr, &size) == ERROR_SUCCESS;
+      value.data.resize(size);
+      if (value.present)
+        value.present = RegGetValueW(HKEY_CURRENT_USER, kWineDirect3D, name, RRF_RT_ANY,
+                                     &value.type, value.data.data(), &size) == ERROR_SUCCESS;
+      saved_.push_back(value);
+    }
+  }
+  ~SavedCardSettings() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kWineDirect3D, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
+      return;
+    for (const Value& value : saved_) {
+      if (value.present)
+        RegSetValueExW(key, value.name.c_str(), 0, value.type, value.data.data(),
+                       static_cast<DWORD>(value.data.size()));
+      else
+        RegDeleteValueW(key, value.name.c_str());
+    }
+    RegCloseKey(key);
+  }
+
+ private:
+  struct Value {
+    std::wstring name;
+    bool present = false;
+    DWORD type = 0;
+    std::vector<BYTE> data;
+  };
+  std::vector<Value> saved_;
+};
+}  // namespace
+
+bool DescribeCard(std::uint32_t vendorId, std::uint32_t deviceId, std::uint32_t megabytes) {
+  if (!UnderWine()) return false;
+  static SavedCardSettings saved;
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kWineDirect3D, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  const DWORD vendor = vendorId, device = deviceId;
+  // Wine reads the memory as a text, in megabytes.
+  const std::wstring memory = std::to_wstring(megabytes);
+  const bool set =
+      RegSetValueExW(key, kCardValues[0], 0, REG_DWORD, reinterpret_cast<const BYTE*>(&vendor),
+                     sizeof vendor) == ERROR_SUCCESS &&
+      RegSetValueExW(key, kCardValues[1], 0, REG_DWORD, reinterpret_cast<const BYTE*>(&device),
+                     sizeof device) == ERROR_SUCCESS &&
+      RegSetValueExW(key, kCardValues[2], 0, REG_SZ, reinterpret_cast<const BYTE*>(memory.c_str()),
+                     static_cast<DWORD>((memory.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return set;
+}
+
 }  // namespace testenv
