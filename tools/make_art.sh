@@ -5,11 +5,13 @@
 #   tools/make_art.sh            everything
 #   tools/make_art.sh icon       just resources/icon/launcher.ico
 #
-# Needs ImageMagick 6/7, python3 and the DejaVu + Noto CJK fonts.
+# Needs ImageMagick 6/7, python3 and the DejaVu + Noto CJK fonts, which it installs
+# through tools/setup.sh --art when they are missing.
 # Output is deterministic: all randomness comes from seeded python below.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$ROOT/tools/setup.sh" --art
 BMPDIR=$ROOT/resources/bitmaps
 ICODIR=$ROOT/resources/icon
 WHAT=${1:-all}
@@ -71,7 +73,26 @@ make_icon() {
     icon_big 32 "$TMP/i32.png"
     icon_small "$TMP/i16.png"
     "$IM" "$TMP/i256.png" "$TMP/i48.png" "$TMP/i32.png" "$TMP/i16.png" \
-        "${PNGOPT[@]}" "$ICODIR/launcher.ico"
+        "${PNGOPT[@]}" "$TMP/launcher.ico"
+    # The 256 px frame goes in as PNG, as ImageMagick's icon writer stored it until
+    # Debian's security update took a newer writer that keeps it as a bitmap: the same
+    # pixels in five times the bytes.
+    "$IM" "$TMP/i256.png" -define png:include-chunk=none,gama PNG32:"$TMP/i256.ico.png"
+    python3 - "$TMP/launcher.ico" "$TMP/i256.ico.png" "$ICODIR/launcher.ico" <<'PY'
+import struct, sys
+ico, png = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
+count = struct.unpack_from("<H", ico, 4)[0]
+entries = [list(struct.unpack_from("<BBBBHHII", ico, 6 + 16 * i)) for i in range(count)]
+frames = [ico[e[7]:e[7] + e[6]] for e in entries]
+if entries[0][0] == 0 and not frames[0].startswith(b"\x89PNG"):
+    frames[0] = png
+out, offset = bytearray(ico[:6]), 6 + 16 * count
+for entry, frame in zip(entries, frames):
+    entry[6], entry[7] = len(frame), offset
+    out += struct.pack("<BBBBHHII", *entry)
+    offset += len(frame)
+open(sys.argv[3], "wb").write(bytes(out) + b"".join(frames))
+PY
 }
 
 # ---------------------------------------------------------- background ----
