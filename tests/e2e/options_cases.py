@@ -5,7 +5,8 @@ import subprocess
 import sys
 import time
 
-from harness import BUTTONS, DEFAULT_ADAPTER, IDS, ROOT, Failure, wait_for, with_stored_device
+from harness import (BUTTONS, DEFAULT_ADAPTER, IDS, PANEL_SIZE, ROOT, Failure, wait_for,
+                     with_stored_device)
 
 sys.path.insert(0, str(ROOT / "tools"))
 import languages  # noqa: E402
@@ -40,9 +41,9 @@ def options_button(panel):
     return panel[0] + x + width // 2, panel[1] + y + height // 2
 
 
-def start_with_prefs(wine, prefs, env=None, stderr=subprocess.DEVNULL):
+def start_with_prefs(wine, prefs, env=None, stderr=subprocess.DEVNULL, panel_size=PANEL_SIZE):
     """The demo install, the player's preferences INI holding these bytes (and the
-    adapter), the panel."""
+    adapter), the panel (of that size)."""
     wine.fresh_player()
     install = wine.install_demo()
     wine.put_steam(install)
@@ -50,7 +51,7 @@ def start_with_prefs(wine, prefs, env=None, stderr=subprocess.DEVNULL):
     # The adapter of the d3d9 double is the one recorded: no detection at the start.
     (wine.my_games() / "Quorvex4Prefs.ini").write_bytes(with_stored_device(prefs, DEFAULT_ADAPTER))
     launcher = wine.start(install / "Quorvex4Launcher.exe", env=env, stderr=stderr)
-    return install, launcher, wine.wait_panel()
+    return install, launcher, wine.wait_panel(size=panel_size)
 
 
 def open_options(wine, panel):
