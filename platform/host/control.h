@@ -173,6 +173,8 @@ struct BitmapOrigin {
   bool png = false, scaled = false, deleted = false;
 };
 BitmapOrigin OriginOf(platform::BitmapHandle bitmap);
+// Whether PNG resources decode (Windows' imaging component is there); true after Reset.
+void SetPngDecoding(bool works);
 // Called while the platform drags a window with the mouse.
 void SetDragHook(std::function<void()> hook);
 int Drags();

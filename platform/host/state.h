@@ -141,6 +141,7 @@ struct State {
   int drags = 0;
   std::vector<Monitor> monitors{{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 96}};
   std::optional<DpiAwareness> awareness;  // none: the manifest's
+  bool pngDecoding = true;
 
   Steam steam = Steam::Missing;
   std::string steamLanguage = "english";

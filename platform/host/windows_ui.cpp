@@ -460,7 +460,7 @@ BitmapHandle LoadBitmapSection(ModuleHandle module, int id) {
 BitmapHandle LoadPngSection(ModuleHandle module, int id) {
   (void)module;
   auto found = Scripts().pngs.find(id);
-  if (found == Scripts().pngs.end()) return nullptr;
+  if (!S().pngDecoding || found == Scripts().pngs.end()) return nullptr;
   // The size is in the image header, the first chunk after the signature.
   std::ifstream in(found->second, std::ios::binary);
   unsigned char header[24] = {};
@@ -647,6 +647,8 @@ BitmapOrigin OriginOf(platform::BitmapHandle bitmap) {
   if (!found) return {};
   return {found->id, found->png, found->scaled, found->deleted};
 }
+
+void SetPngDecoding(bool works) { S().pngDecoding = works; }
 
 int BitmapId(platform::BitmapHandle bitmap) {
   const HostBitmap* found = FindBitmap(bitmap);

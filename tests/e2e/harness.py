@@ -168,7 +168,10 @@ class Wine:
                                           "-nolisten", "tcp"],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.env["DISPLAY"] = f":{n}"
-            wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}"), 10, "Xvfb")
+            # The socket comes before the server answers; a large screen takes longer.
+            wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}") and subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTED"], env=self.env, capture_output=True,
+                timeout=10).returncode == 0, 20, "Xvfb")
             manager = ROOT / "tools" / "window-manager.sh"
             self.window_manager = subprocess.Popen([str(manager)], env=self.env,
                                                    stdout=subprocess.DEVNULL,
