@@ -85,7 +85,7 @@ class Gallery:
         self.wait_repainted()
         x, y = panel[:2]
         self.cut(f"{language}_panel", x, y, x + size[0], y + size[1], "panel")
-        dialog = open_options(wine, panel)
+        dialog = open_options(wine, panel, self.dpi)
         self.cut(f"{language}_options", *dialog["rect"], "Options dialog")
         wine.click_control(dialog, MEDIUM)
         self.box([texts[23]], f"{language}_preset", "preset message (Medium)")

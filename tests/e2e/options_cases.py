@@ -36,8 +36,8 @@ def strings_of_block(block):
     return texts
 
 
-def options_button(panel):
-    x, y, width, height = BUTTONS["options"]
+def options_button(panel, dpi=96):
+    x, y, width, height = ((v * dpi + 48) // 96 for v in BUTTONS["options"])
     return panel[0] + x + width // 2, panel[1] + y + height // 2
 
 
@@ -54,13 +54,13 @@ def start_with_prefs(wine, prefs, env=None, stderr=subprocess.DEVNULL, panel_siz
     return install, launcher, wine.wait_panel(size=panel_size)
 
 
-def open_options(wine, panel):
+def open_options(wine, panel, dpi=96):
     # A real move onto the button first: the panel may have appeared under a pointer
     # that has not moved since. A click the panel did not take yet is repeated; once the
     # dialog is open, the panel ignores further clicks.
     for attempt in range(3):
         wine.move_mouse(panel[0] + 5, panel[1] + 5)
-        wine.click(*options_button(panel))
+        wine.click(*options_button(panel, dpi))
         try:
             return wine.wait_dialog(OK, timeout=15, what="the Options dialog")
         except Failure:
