@@ -56,7 +56,7 @@ constexpr std::uint32_t kStatusTextColour = 0xC8C8C8;
 BitmapButton PlayButton, OptionsButton, SupportButton, ExitButton;
 platform::WindowHandle StatusLine = nullptr;
 platform::WindowHandle Panel = nullptr;
-// The buttons in the order they are made, with their pictures' row and their height.
+// The buttons in the order they are made, with their pictures' row and their y at 96 DPI.
 struct ButtonSlot {
   BitmapButton* button;
   int id;
