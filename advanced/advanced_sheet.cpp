@@ -1,5 +1,6 @@
 #include "advanced/advanced_sheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -210,10 +211,20 @@ void PrepareAdvancedSheet(platform::WindowHandle sheet) {
   platform::DestroyWindowNow(cancel);
 }
 
+// At the dialog's top-right corner where it fits; otherwise moved just enough to lie in
+// its monitor's work area, OK included (the top-left corner wins on a screen too small).
 void PlaceAdvancedSheet() {
-  platform::Rect dialog;
+  platform::Rect dialog, sheet, area;
   if (!platform::WindowRect(OptionsDialog, dialog)) return;
-  platform::MoveWindowTo(AdvancedSheet, dialog.right, dialog.top, platform::ZOrder::Top);
+  int x = dialog.right, y = dialog.top;
+  if (platform::WindowRect(AdvancedSheet, sheet)) {
+    const int width = sheet.right - sheet.left, height = sheet.bottom - sheet.top;
+    if (platform::MonitorWorkArea({x, y, x + width, y + height}, area)) {
+      x = std::max(std::min(x, area.right - width), area.left);
+      y = std::max(std::min(y, area.bottom - height), area.top);
+    }
+  }
+  platform::MoveWindowTo(AdvancedSheet, x, y, platform::ZOrder::Top);
 }
 
 platform::WindowHandle FindSheetControl(int id) {

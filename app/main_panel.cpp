@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/install.h"
+#include "app/panel_art.h"
 #include "app/shell_state.h"
 #include "app/single_instance.h"
 #include "display/direct3d.h"
@@ -44,14 +45,29 @@ constexpr int kBackgroundId = IDC_PANEL_BACKGROUND;
 constexpr int kPlayId = IDC_PANEL_PLAY, kOptionsId = IDC_PANEL_OPTIONS;
 constexpr int kSupportId = IDC_PANEL_SUPPORT, kExitId = IDC_PANEL_EXIT;
 constexpr int kStatusLineId = IDC_PANEL_STATUS;
+// Pixels at 96 DPI; every other DPI scales them.
 constexpr int kPanelWidth = 835, kPanelHeight = 400;
 constexpr int kButtonX = 560;
+// Where the template puts the status line in the dialog font at 96 DPI.
+constexpr platform::Rect kStatusLinePlace = {74, 335, 74 + 668, 335 + 26};
 constexpr std::uint32_t kStatusTextColour = 0xC8C8C8;
 
 // The records live as long as the process.
 BitmapButton PlayButton, OptionsButton, SupportButton, ExitButton;
 platform::WindowHandle StatusLine = nullptr;
 platform::WindowHandle Panel = nullptr;
+// The buttons in the order they are made, with their pictures' row and their y at 96 DPI.
+struct ButtonSlot {
+  BitmapButton* button;
+  int id;
+  const int (ButtonImageRow::*images)[2];
+  int y;
+};
+const ButtonSlot kButtonPlaces[] = {{&PlayButton, kPlayId, &ButtonImageRow::play, 25},
+                                    {&OptionsButton, kOptionsId, &ButtonImageRow::options, 75},
+                                    {&SupportButton, kSupportId, &ButtonImageRow::support, 125},
+                                    {&ExitButton, kExitId, &ButtonImageRow::exit, 175}};
+const ButtonImageRow* ShownRow = &ButtonImageRows[0];
 
 // The keyboard's order, top to bottom as the buttons stand.
 BitmapButton* const FocusOrder[] = {&PlayButton, &OptionsButton, &SupportButton, &ExitButton};
@@ -67,17 +83,64 @@ platform::WindowHandle FocusedWindowShown() {
 }
 
 
-void CreateBitmapButton(BitmapButton& button, platform::WindowHandle panel, int id,
-                        const int (&images)[2], int y) {
-  button.normalImage = platform::LoadBitmapSection(ModuleInstance, images[0]);
-  button.hoverImage = platform::LoadBitmapSection(ModuleInstance, images[1]);
+void CreateBitmapButton(const ButtonSlot& slot, platform::WindowHandle panel, int dpi) {
+  BitmapButton& button = *slot.button;
+  const int (&images)[2] = ShownRow->*slot.images;
+  button.normalImage = LoadPanelPicture(images[0], dpi);
+  button.hoverImage = LoadPanelPicture(images[1], dpi);
   button.disabledImage = nullptr;
-  button.control = platform::DialogItem(panel, id);
+  button.control = platform::DialogItem(panel, slot.id);
   platform::SetImage(button.control, button.normalImage);
-  platform::MoveWindowTo(button.control, kButtonX, y, platform::ZOrder::Top);
+  platform::MoveWindowTo(button.control, ScaledForDpi(kButtonX, dpi), ScaledForDpi(slot.y, dpi),
+                         platform::ZOrder::Top);
   button.hitWindow = button.control;
   button.state = 0;
   button.enabled = true;
+}
+
+// The same button's pictures and place at another DPI; the image it shows stays the one
+// its state names.
+void RescaleBitmapButton(const ButtonSlot& slot, int dpi) {
+  BitmapButton& button = *slot.button;
+  const int (&images)[2] = ShownRow->*slot.images;
+  const platform::BitmapHandle oldNormal = button.normalImage, oldHover = button.hoverImage;
+  button.normalImage = LoadPanelPicture(images[0], dpi);
+  button.hoverImage = LoadPanelPicture(images[1], dpi);
+  platform::SetImage(button.hitWindow, button.state == 1 ? button.hoverImage : button.normalImage);
+  platform::MoveWindowTo(button.control, ScaledForDpi(kButtonX, dpi), ScaledForDpi(slot.y, dpi),
+                         platform::ZOrder::Keep);
+  platform::DeleteBitmap(oldNormal);
+  platform::DeleteBitmap(oldHover);
+}
+
+// The background at the panel's top-left corner, below the buttons; the picture it
+// replaces, if any, goes.
+void ShowBackground(platform::WindowHandle panel, int dpi) {
+  const platform::WindowHandle background = platform::DialogItem(panel, kBackgroundId);
+  const platform::BitmapHandle old = platform::ShownImage(background);
+  platform::SetImage(background, LoadPanelPicture(kBackgroundId, dpi));
+  platform::MoveWindowTo(background, 0, 0, platform::ZOrder::Bottom);
+  platform::DeleteBitmap(old);
+}
+
+void PlaceStatusLine(int dpi) {
+  const platform::Rect& r = kStatusLinePlace;
+  platform::PlaceWindow(StatusLine, ScaledForDpi(r.left, dpi), ScaledForDpi(r.top, dpi),
+                        ScaledForDpi(r.right - r.left, dpi), ScaledForDpi(r.bottom - r.top, dpi));
+}
+
+// The panel's monitor changed its scale, or the panel went to a monitor of another: the
+// place the platform suggests, and the pictures and places at the new DPI.
+void OnDpiChanged(platform::WindowHandle panel, std::uintptr_t wParam, std::intptr_t lParam) {
+  const int dpi = static_cast<int>(wParam & 0xFFFF);
+  if (dpi <= 0) return;
+  const platform::Rect place = platform::SuggestedRect(lParam);
+  platform::PlaceWindow(panel, place.left, place.top, place.right - place.left,
+                        place.bottom - place.top);
+  ShowBackground(panel, dpi);
+  for (const ButtonSlot& slot : kButtonPlaces) RescaleBitmapButton(slot, dpi);
+  PlaceStatusLine(dpi);
+  platform::InvalidateWithoutErase(panel);
 }
 
 // The pictures' names for a screen reader, in the player's language.
@@ -243,6 +306,9 @@ std::intptr_t MainPanelProc(platform::WindowHandle window, unsigned message,
     case platform::kMessageLeftButtonDown:
       OnLeftButtonDown(window, lParam);
       return 0;
+    case platform::kMessageDpiChanged:
+      OnDpiChanged(window, wParam, lParam);
+      return 1;
     case platform::kMessageDestroy:
       platform::SteamShutdown();
       platform::PostQuit(0);
@@ -273,25 +339,24 @@ void CreateMainPanel() {
   FocusedSlot = 0;
   FocusShown = false;
 
-  const platform::WindowHandle background = platform::DialogItem(panel, kBackgroundId);
-  platform::SetImage(background, platform::LoadBitmapSection(ModuleInstance, kBackgroundId));
-  platform::MoveWindowTo(background, 0, 0, platform::ZOrder::Bottom);
+  // The DPI of the monitor the panel was made on, the primary one, where it is centred.
+  const int dpi = platform::WindowDpi(panel);
+  ShowBackground(panel, dpi);
+  PlaceStatusLine(dpi);
 
   platform::Rect desktop;
   if (!platform::DesktopRect(desktop)) desktop = {};
-  platform::PlaceWindow(panel, (desktop.right - kPanelWidth) / 2,
-                        (desktop.bottom - kPanelHeight) / 2, kPanelWidth, kPanelHeight);
+  const int width = ScaledForDpi(kPanelWidth, dpi), height = ScaledForDpi(kPanelHeight, dpi);
+  platform::PlaceWindow(panel, (desktop.right - width) / 2, (desktop.bottom - height) / 2, width,
+                        height);
 
   platform::SteamInit();
   const platform::SteamAppsHandle apps = platform::SteamApps();
   const std::string language = apps ? platform::SteamCurrentGameLanguage(apps) : "english";
   SetLanguageFromSteam(language);
 
-  const ButtonImageRow& images = ButtonImagesFor(language);
-  CreateBitmapButton(PlayButton, panel, kPlayId, images.play, 25);
-  CreateBitmapButton(OptionsButton, panel, kOptionsId, images.options, 75);
-  CreateBitmapButton(SupportButton, panel, kSupportId, images.support, 125);
-  CreateBitmapButton(ExitButton, panel, kExitId, images.exit, 175);
+  ShownRow = &ButtonImagesFor(language);
+  for (const ButtonSlot& slot : kButtonPlaces) CreateBitmapButton(slot, panel, dpi);
   ButtonTable[0] = &PlayButton;
   ButtonTable[1] = &OptionsButton;
   ButtonTable[2] = &ExitButton;

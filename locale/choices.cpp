@@ -6,9 +6,13 @@ void AddChoiceItem(platform::WindowHandle list, const wchar_t* text, std::intptr
   if (!list) return;
   if (text) {
     if (platform::DeviceContext dc = platform::WindowDeviceContext(list)) {
+      // In the list's own font: the context's own is the system font, wider than a
+      // dialog's at 96 DPI and narrower than a grown one at high DPI.
+      const platform::FontHandle previous = platform::SelectControlFont(dc, list);
       int width = 0;
       if (platform::MeasureTextWidth(dc, text, width) && width > platform::ListDroppedWidth(list))
         platform::ListSetDroppedWidth(list, width);
+      platform::SelectFontBack(dc, previous);
       platform::ReleaseWindowDeviceContext(list, dc);
     }
   }

@@ -10,5 +10,6 @@ using MutexHandle = void*;
 using BitmapHandle = void*;
 using DeviceContext = void*;
 using BrushHandle = void*;
+using FontHandle = void*;
 using SteamAppsHandle = void*;
 }  // namespace platform

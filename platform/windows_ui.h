@@ -20,6 +20,10 @@ constexpr unsigned kMessageCommand = 0x0111;
 constexpr unsigned kMessageColourStatic = 0x0138;
 constexpr unsigned kMessageMouseMove = 0x0200;
 constexpr unsigned kMessageLeftButtonDown = 0x0201;
+// The window's monitor changed its dots per inch, or the window moved to a monitor of
+// another: the first parameter's low word is the new DPI, the second points to the
+// rectangle the platform suggests (SuggestedRect).
+constexpr unsigned kMessageDpiChanged = 0x02E0;
 constexpr unsigned kMessageUser = 0x0400;
 constexpr std::uintptr_t kHitCaption = 2;
 constexpr int kCommandCancel = 2;
@@ -75,6 +79,17 @@ bool WindowRect(WindowHandle window, Rect& rect);
 // that is no dialog.
 bool DialogUnitsToPixels(WindowHandle dialog, int x, int y, int width, int height, Rect& pixels);
 bool DesktopRect(Rect& rect);
+// The dots per inch a window's pixels are drawn at, as this process sees them: its
+// monitor's for a per-monitor aware process, the system's for a system-aware one, 96
+// for one that declares no awareness. The system's where the platform has no
+// per-window answer (before Windows 10 1607).
+constexpr int kStandardDpi = 96;
+int WindowDpi(WindowHandle window);
+// The work area (the screen less the task bar) of the monitor that holds most of the
+// rectangle, or the nearest one; screen coordinates.
+bool MonitorWorkArea(const Rect& place, Rect& workArea);
+// The rectangle in a DPI-changed message's second parameter.
+Rect SuggestedRect(std::intptr_t lParam);
 // The primary screen's size in pixels (screen metrics 0 and 1), read at each call.
 int PrimaryScreenWidth();
 int PrimaryScreenHeight();
@@ -106,6 +121,13 @@ void SetAccessibleButton(WindowHandle control, const std::wstring& name);
 // A bitmap resource as a device-independent section at its own size; null when missing.
 BitmapHandle LoadBitmapSection(ModuleHandle module, int id);
 bool BitmapSize(BitmapHandle bitmap, int& width, int& height);
+// A PNG resource (type "PNG") decoded into a device-independent section at its own
+// size; null when it is missing or cannot be decoded (no imaging component).
+BitmapHandle LoadPngSection(ModuleHandle module, int id);
+// A new device-independent section of that size with the bitmap drawn into it, scaled
+// with halftoning (smooth when made smaller); null on failure. The source stays.
+BitmapHandle ScaledBitmap(BitmapHandle source, int width, int height);
+void DeleteBitmap(BitmapHandle bitmap);
 
 std::uint32_t SystemColour(int index);
 BrushHandle HollowBrush();
@@ -116,6 +138,10 @@ DeviceContext WindowDeviceContext(WindowHandle window);
 void ReleaseWindowDeviceContext(WindowHandle window, DeviceContext dc);
 // False when the text cannot be measured.
 bool MeasureTextWidth(DeviceContext dc, const std::wstring& text, int& width);
+// A device context starts with the system font; these make it measure in the font a
+// control draws its text with, and put back what was there.
+FontHandle SelectControlFont(DeviceContext dc, WindowHandle control);
+void SelectFontBack(DeviceContext dc, FontHandle previous);
 
 // Drop-down lists. Indexes are -1 when there is none (or on error).
 int ListCount(WindowHandle list);

@@ -2,6 +2,9 @@
 # Installs what the build, the tests and the launcher's dialogs need on a Debian
 # machine, only what is missing. Runs as root or through sudo; apt's output goes to
 # build/setup.log and is shown only when apt fails.
+#
+#   tools/setup.sh          what the build and the tests need
+#   tools/setup.sh --art    that, and what tools/make_art.sh needs besides
 set -eu
 cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
@@ -14,6 +17,14 @@ packages=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
   # Wine's own Tahoma and MS Sans Serif, Liberation Sans for the texts MS Sans Serif
   # has no glyphs for, and a font with Chinese and Japanese glyphs.
   fonts-wine fonts-liberation fonts-wqy-microhei)
+# The art tool draws the Chinese button labels in Noto Sans CJK and the rest in DejaVu
+# Sans, and reads its sizes with ImageMagick.
+if [ "${1:-}" = --art ]; then
+  packages+=(fonts-noto-cjk fonts-dejavu-core)
+elif [ -n "${1:-}" ]; then
+  echo "setup: unknown option $1 (the only one is --art)" >&2
+  exit 2
+fi
 
 missing=()
 for p in "${packages[@]}"; do

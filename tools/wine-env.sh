@@ -28,7 +28,7 @@ WINE=/usr/lib/wine/wine64
 # The font files wine_prepare puts into the prefix (tools/setup.sh installs them).
 LAUNCHER_FACE_FILES=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf
   /usr/share/wine/fonts/sserife.fon /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf
-  /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+  /usr/share/fonts/truetype/wqy/wqy-microhei.ttc /usr/share/wine/fonts/marlett.ttf)
 WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver
 
@@ -128,7 +128,10 @@ wine_prepare() {
   # Liberation Sans where that has no glyphs, and a font with Chinese and Japanese
   # glyphs, which the names of Windows' Japanese and Chinese fonts (where Wine's dialog
   # fonts fall back) stand for. All of them come from tools/setup.sh's packages.
-  if [ ! -f "$WINEPREFIX/.launcher-faces" ]; then
+  # The sheet's caption buttons draw their glyphs in Marlett, Wine's own face; without
+  # it they show the letters that stand for them ("r" for the close box).
+  # A prefix made before a face joined the list gets the new list.
+  if [ "$(cat "$WINEPREFIX/.launcher-faces" 2>/dev/null)" != "${LAUNCHER_FACE_FILES[*]}" ]; then
     local fonts="$WINEPREFIX/drive_c/windows/Fonts" file
     mkdir -p "$fonts"
     for file in "${LAUNCHER_FACE_FILES[@]}"; do
@@ -144,6 +147,7 @@ REGEDIT4
 "MS Sans Serif 8,10,12,14,18,24"="sserife.fon"
 "Liberation Sans (TrueType)"="LiberationSans-Regular.ttf"
 "WenQuanYi Micro Hei & WenQuanYi Micro Hei Mono (TrueType)"="wqy-microhei.ttc"
+"Marlett (TrueType)"="marlett.ttf"
 
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
 "MS Shell Dlg"="Tahoma"
@@ -156,6 +160,6 @@ REG
     "$WINE" reg import "Z:${reg//\//\\}" >/dev/null 2>&1 || return 1
     rm -f "$reg"
     timeout 120 "$WINESERVER" -w
-    touch "$WINEPREFIX/.launcher-faces"
+    echo "${LAUNCHER_FACE_FILES[*]}" >"$WINEPREFIX/.launcher-faces"
   fi
 }

@@ -144,7 +144,38 @@ int BitmapId(platform::BitmapHandle bitmap);
 void SetDialogCreationFails(int templateId);
 // Live dialogs (top-level windows) of the model.
 std::vector<platform::WindowHandle> TopLevelWindows();
+// The primary monitor's size, its work area the whole of it; its DPI stays.
 void SetDesktopSize(int width, int height);
+// The monitors, the primary first, each with its work area (the screen less the task
+// bar) and its dots per inch. After Reset: one of 1920 x 1080 at 96 DPI, all work area.
+struct Monitor {
+  platform::Rect rect, workArea;
+  int dpi = 96;
+};
+void SetMonitors(const std::vector<Monitor>& monitors);
+// What the process declares of its DPI awareness, as Windows takes it from the
+// manifest. A process that declares none is drawn at 96 DPI and stretched by the
+// system, and reads screen sizes scaled down by the primary monitor's DPI; a system-aware
+// one gets the primary monitor's DPI for every window; a per-monitor aware one its
+// window's monitor's, and hears of a change. After Reset: what resources/launcher.manifest
+// declares (ManifestDpiAwareness).
+enum class DpiAwareness { Unaware, System, PerMonitor, PerMonitorV2 };
+DpiAwareness ManifestDpiAwareness();
+void SetDpiAwareness(DpiAwareness awareness);
+// The player sets another scale for the monitor: with a per-monitor aware process each
+// of its top-level windows on that monitor gets the DPI-changed message, with the place
+// Windows suggests (the same top-left corner, the size times new / old DPI).
+void ChangeMonitorDpi(int monitor, int dpi);
+// What a bitmap handle was made from: its resource id, whether that was the PNG
+// resource, and whether it was redrawn at another size (ScaledBitmap); deleted: it was
+// given back.
+struct BitmapOrigin {
+  int id = 0;
+  bool png = false, scaled = false, deleted = false;
+};
+BitmapOrigin OriginOf(platform::BitmapHandle bitmap);
+// Whether PNG resources decode (Windows' imaging component is there); true after Reset.
+void SetPngDecoding(bool works);
 // Called while the platform drags a window with the mouse.
 void SetDragHook(std::function<void()> hook);
 int Drags();
@@ -194,12 +225,16 @@ std::vector<std::wstring> SheetTabTitles(platform::WindowHandle sheet);
 
 struct DeviceContextState {
   platform::WindowHandle window = nullptr;
+  // The control whose font the context measures in (SelectControlFont); none: the
+  // system font, 7 pixels a character, where a dialog's font is 6.
+  platform::WindowHandle controlFont = nullptr;
   std::uint32_t textColour = 0, backgroundColour = 0xFFFFFF;
   bool transparent = false;
 };
 DeviceContextState DeviceContextOf(platform::DeviceContext dc);
 int OpenDeviceContexts();
-// Text is 7 pixels a character when measuring works.
+// Text is 7 pixels a character in the system font, 6 in a control's, when measuring
+// works.
 enum class TextMeasuring { Works, NoDeviceContext, Fails };
 void SetTextMeasuring(TextMeasuring measuring);
 

@@ -218,9 +218,10 @@ void ReadScript(const std::string& text, const std::string& where, const IdNames
     std::string first, second;
     words >> first >> second;
     if (!dialog) {
-      if (second == "BITMAP") {
+      if (second == "BITMAP" || second == "PNG") {
         const auto open = line.find('"'), close = line.rfind('"');
-        scripts.bitmaps[std::stoi(first)] = {line.substr(open + 1, close - open - 1), where};
+        auto& files = second == "PNG" ? scripts.pngs : scripts.bitmaps;
+        files[std::stoi(first)] = {line.substr(open + 1, close - open - 1), where};
       } else if (second == "DIALOGEX" || second == "DIALOG") {
         const int id = Id(first, where, names);
         if (scripts.dialogs.count(id)) Unreadable(where, "dialog " + first + " twice");

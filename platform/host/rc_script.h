@@ -1,7 +1,7 @@
 #pragma once
 // Reads the launcher's resource scripts as the resource compiler (windres) reads them:
 // dialog templates with their controls, the styles each statement gives, and bitmap
-// file names. The stand-in builds its windows from them, and the resource check holds
+// and PNG file names. The stand-in builds its windows from them, and the resource check holds
 // the built executable's templates against them. Plain text in, no files or system.
 #include <cstdint>
 #include <map>
@@ -14,6 +14,7 @@ constexpr std::uint32_t kChild = 0x40000000, kVisible = 0x10000000, kDisabled = 
 constexpr std::uint32_t kTransparent = 0x20;  // extended style
 constexpr std::uint32_t kStaticTypeMask = 0x1F, kStaticBitmap = 0x0E;
 constexpr std::uint32_t kRealSizeControl = 0x40, kCentreImage = 0x200;
+constexpr std::uint32_t kCentre = 0x800;  // DS_CENTER
 
 
 struct ControlTemplate {
@@ -37,6 +38,7 @@ struct BitmapScript {
 struct Scripts {
   std::map<int, DialogTemplate> dialogs;
   std::map<int, BitmapScript> bitmaps;
+  std::map<int, BitmapScript> pngs;  // resources of the type "PNG"
 };
 
 // UTF-8 text as wide text; beyond 16 bits, a pair where wchar_t has 16.

@@ -74,6 +74,7 @@ struct HostWindow {
 
 struct HostBitmap {
   int id = 0, width = 0, height = 0;
+  bool png = false, scaled = false, deleted = false;
 };
 
 // What the message loop (the launcher's, or a message box's own) takes next: a posted
@@ -138,7 +139,9 @@ struct State {
   std::vector<DeliveredMessage> delivered;
   std::function<void()> dragHook;
   int drags = 0;
-  platform::Rect desktop{0, 0, 1920, 1080};
+  std::vector<Monitor> monitors{{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 96}};
+  std::optional<DpiAwareness> awareness;  // none: the manifest's
+  bool pngDecoding = true;
 
   Steam steam = Steam::Missing;
   std::string steamLanguage = "english";
@@ -164,6 +167,12 @@ struct State {
   int failingWrite = 0;
   FailedWrite failedWrite = FailedWrite::CutsFile;
 };
+
+// What the process declares, as the system takes it.
+DpiAwareness Awareness();
+// The screen as a process that declares no awareness reads it: scaled down by the
+// primary monitor's DPI.
+platform::Rect AsProcessSees(const platform::Rect& rect);
 
 // Counts one platform write; false when it is the one that must fail.
 bool WriteGoesThrough();

@@ -58,6 +58,7 @@ std::string FileText(const fs::path& file) {
 struct Resources {
   std::map<int, DialogTemplate> dialogs;
   std::map<int, fs::path> bitmaps;
+  std::map<int, fs::path> pngs;
 };
 const Resources& Scripts() {
   static const Resources resources = [] {
@@ -70,11 +71,12 @@ const Resources& Scripts() {
           script::ReadScript(FileText(entry.path()), entry.path().string(), names, read);
     Resources all;
     all.dialogs = std::move(read.dialogs);
-    for (const auto& [id, bitmap] : read.bitmaps) {
+    auto place = [&top](const script::BitmapScript& bitmap) {
       fs::path path = fs::path(bitmap.where).parent_path() / bitmap.file;
-      if (!fs::exists(path)) path = top / bitmap.file;
-      all.bitmaps[id] = path;
-    }
+      return fs::exists(path) ? path : top / bitmap.file;
+    };
+    for (const auto& [id, bitmap] : read.bitmaps) all.bitmaps[id] = place(bitmap);
+    for (const auto& [id, png] : read.pngs) all.pngs[id] = place(png);
     return all;
   }();
   return resources;
@@ -240,6 +242,18 @@ host::DeviceContextState* FindDc(platform::DeviceContext dc) {
 }
 }  // namespace
 
+namespace {
+// As the dialog manager centres a dialog: in the work area of its owner's monitor (the
+// primary one without an owner).
+void Centre(HostWindow* dialog) {
+  platform::Rect area;
+  platform::MonitorWorkArea(dialog->owner ? dialog->owner->rect : S().monitors.front().rect, area);
+  const int width = Width(dialog->rect), height = Height(dialog->rect);
+  const int x = area.left + (Width(area) - width) / 2, y = area.top + (Height(area) - height) / 2;
+  dialog->rect = {x, y, x + width, y + height};
+}
+}  // namespace
+
 namespace platform {
 
 WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHandle owner,
@@ -248,6 +262,7 @@ WindowHandle CreateModelessDialog(ModuleHandle module, int templateId, WindowHan
   HostWindow* dialog = CreateFromTemplate(templateId, module, nullptr, handler, 0);
   if (!dialog) return nullptr;
   dialog->owner = FindWindow(owner);
+  if (dialog->style & script::kCentre) Centre(dialog);
   if (dialog->style & kVisible) ShowWindowNormally(dialog);
   return dialog;
 }
@@ -318,12 +333,12 @@ bool DialogUnitsToPixels(WindowHandle dialog, int x, int y, int width, int heigh
 }
 
 bool DesktopRect(Rect& rect) {
-  rect = S().desktop;
+  rect = AsProcessSees(S().monitors.front().rect);
   return true;
 }
 
-int PrimaryScreenWidth() { return Width(S().desktop); }
-int PrimaryScreenHeight() { return Height(S().desktop); }
+int PrimaryScreenWidth() { return Width(AsProcessSees(S().monitors.front().rect)); }
+int PrimaryScreenHeight() { return Height(AsProcessSees(S().monitors.front().rect)); }
 
 void MoveWindowTo(WindowHandle window, int x, int y, ZOrder order) {
   HostWindow* found = FindWindow(window);
@@ -442,6 +457,39 @@ BitmapHandle LoadBitmapSection(ModuleHandle module, int id) {
   return S().bitmaps.back().get();
 }
 
+BitmapHandle LoadPngSection(ModuleHandle module, int id) {
+  (void)module;
+  auto found = Scripts().pngs.find(id);
+  if (!S().pngDecoding || found == Scripts().pngs.end()) return nullptr;
+  // The size is in the image header, the first chunk after the signature.
+  std::ifstream in(found->second, std::ios::binary);
+  unsigned char header[24] = {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof(header)) || header[1] != 'P' ||
+      header[12] != 'I' || header[15] != 'R')
+    return nullptr;
+  auto word = [&header](int at) {
+    return static_cast<int>(static_cast<std::uint32_t>(header[at]) << 24 | header[at + 1] << 16 |
+                            header[at + 2] << 8 | header[at + 3]);
+  };
+  S().bitmaps.push_back(std::make_unique<HostBitmap>(HostBitmap{id, word(16), word(20), true}));
+  return S().bitmaps.back().get();
+}
+
+BitmapHandle ScaledBitmap(BitmapHandle source, int width, int height) {
+  const HostBitmap* found = FindBitmap(source);
+  if (!found || found->deleted || width <= 0 || height <= 0) return nullptr;
+  HostBitmap scaled = *found;
+  scaled.width = width;
+  scaled.height = height;
+  scaled.scaled = true;
+  S().bitmaps.push_back(std::make_unique<HostBitmap>(scaled));
+  return S().bitmaps.back().get();
+}
+
+void DeleteBitmap(BitmapHandle bitmap) {
+  if (HostBitmap* found = FindBitmap(bitmap)) found->deleted = true;
+}
+
 bool BitmapSize(BitmapHandle bitmap, int& width, int& height) {
   const HostBitmap* found = FindBitmap(bitmap);
   if (!found) return false;
@@ -486,9 +534,27 @@ void ReleaseWindowDeviceContext(WindowHandle window, DeviceContext dc) {
 }
 
 bool MeasureTextWidth(DeviceContext dc, const std::wstring& text, int& width) {
-  if (!FindDc(dc) || S().measuring == host::TextMeasuring::Fails) return false;
-  width = 7 * static_cast<int>(text.size());
+  const host::DeviceContextState* found = FindDc(dc);
+  if (!found || S().measuring == host::TextMeasuring::Fails) return false;
+  width = (found->controlFont ? 6 : 7) * static_cast<int>(text.size());
   return true;
+}
+
+namespace {
+int SystemFont;  // the handle of the font a device context starts with
+}  // namespace
+
+FontHandle SelectControlFont(DeviceContext dc, WindowHandle control) {
+  host::DeviceContextState* found = FindDc(dc);
+  if (!found || !FindWindow(control)) return nullptr;
+  const FontHandle previous = found->controlFont ? found->controlFont : &SystemFont;
+  found->controlFont = control;
+  return previous;
+}
+
+void SelectFontBack(DeviceContext dc, FontHandle previous) {
+  host::DeviceContextState* found = FindDc(dc);
+  if (found && previous) found->controlFont = previous == &SystemFont ? nullptr : previous;
 }
 
 int ListCount(WindowHandle list) {
@@ -576,6 +642,14 @@ bool IsEnabled(platform::WindowHandle window) {
   return found && found->enabled;
 }
 
+BitmapOrigin OriginOf(platform::BitmapHandle bitmap) {
+  const HostBitmap* found = FindBitmap(bitmap);
+  if (!found) return {};
+  return {found->id, found->png, found->scaled, found->deleted};
+}
+
+void SetPngDecoding(bool works) { S().pngDecoding = works; }
+
 int BitmapId(platform::BitmapHandle bitmap) {
   const HostBitmap* found = FindBitmap(bitmap);
   return found ? found->id : 0;
@@ -590,7 +664,6 @@ std::vector<platform::WindowHandle> TopLevelWindows() {
   return windows;
 }
 
-void SetDesktopSize(int width, int height) { S().desktop = {0, 0, width, height}; }
 void SetDragHook(std::function<void()> hook) { S().dragHook = std::move(hook); }
 int Drags() { return S().drags; }
 

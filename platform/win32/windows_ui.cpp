@@ -171,6 +171,16 @@ bool MeasureTextWidth(DeviceContext dc, const std::wstring& text, int& width) {
   return true;
 }
 
+FontHandle SelectControlFont(DeviceContext dc, WindowHandle control) {
+  auto font = reinterpret_cast<HFONT>(SendMessageW(W(control), WM_GETFONT, 0, 0));
+  // A control without a font of its own draws in the system font, as the context does.
+  return font ? SelectObject(D(dc), font) : nullptr;
+}
+
+void SelectFontBack(DeviceContext dc, FontHandle previous) {
+  if (previous) SelectObject(D(dc), static_cast<HGDIOBJ>(previous));
+}
+
 int ListCount(WindowHandle list) {
   return static_cast<int>(SendMessageW(W(list), CB_GETCOUNT, 0, 0));
 }

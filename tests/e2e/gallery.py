@@ -17,7 +17,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from harness import Failure, Wine, wait_for  # noqa: E402
+from harness import PANEL_SIZE, Failure, Wine, wait_for  # noqa: E402
 from options_cases import LANGUAGE_ROWS, MEDIUM, languages, open_options, strings_of_block  # noqa: E402
 from run_e2e import install_with_presets, quit_launcher, start_sheet  # noqa: E402
 
@@ -25,10 +25,13 @@ from run_e2e import install_with_presets, quit_launcher, start_sheet  # noqa: E4
 class Gallery:
     def __init__(self, wine, out):
         self.wine, self.out, self.shots = wine, Path(out), []
+        # Pictures taken at another DPI than 96 carry it in their names.
+        self.dpi, self.suffix = 96, ""
         self.out.mkdir(parents=True, exist_ok=True)
 
     def cut(self, name, left, top, right, bottom, what):
         """The screen now, cut to that rectangle (screen pixels, right and bottom out)."""
+        name, what = name + self.suffix, what + (f" at {self.dpi} DPI" if self.suffix else "")
         time.sleep(0.5)  # the window's last paint
         shot = self.wine.screenshot(f"gallery_{name}")
         target = self.out / f"{name}.png"
@@ -73,15 +76,16 @@ class Gallery:
         wine.put_steam(install)
         launcher = wine.start(install / "Quorvex4Launcher.exe",
                               env={"Q4_STEAM_LANGUAGE": language})
-        panel = wine.wait_panel()
+        size = tuple((v * self.dpi + 48) // 96 for v in PANEL_SIZE)
+        panel = wine.wait_panel(size=size)
         self.box([texts[60]], f"{language}_detect", "detection message")
         # The d3d9 double's adapter is in no table: the warning follows, Low applied.
         self.box([texts[65], texts[23]], f"{language}_unrecognised", "adapter message")
         wine.move_mouse(5, 5)
         self.wait_repainted()
         x, y = panel[:2]
-        self.cut(f"{language}_panel", x, y, x + 835, y + 400, "panel")
-        dialog = open_options(wine, panel)
+        self.cut(f"{language}_panel", x, y, x + size[0], y + size[1], "panel")
+        dialog = open_options(wine, panel, self.dpi)
         self.cut(f"{language}_options", *dialog["rect"], "Options dialog")
         wine.click_control(dialog, MEDIUM)
         self.box([texts[23]], f"{language}_preset", "preset message (Medium)")
@@ -94,6 +98,17 @@ class Gallery:
                      *places.rects[("sheet", 0)], what)
             wait_for(lambda: self.wine.post_quit("sheet_preview.exe"), 20, "the preview to quit")
             self.wine.expect_exit_zero(process, 30, "the sheet preview")
+
+    def at_dpi(self, dpi, row):
+        """The language's windows again, at that DPI, beside the 96 DPI ones."""
+        self.dpi, self.suffix = dpi, f"_{dpi}dpi"
+        self.wine.set_dpi(dpi)
+        try:
+            self.launcher(row.steam, row.block)
+            self.sheet(row.block)
+        finally:
+            self.wine.set_dpi(96)
+            self.dpi, self.suffix = 96, ""
 
     def index(self):
         lines = ["# Gallery", ""]
@@ -109,6 +124,10 @@ DOC_PICTURES = (
     ("options", "Options dialog", None, False),
     ("sheet_0", "advanced sheet, Detail page", None, False),
     ("sheet_1", "advanced sheet, View distance page", None, True),
+    ("panel_144dpi", "panel at 144 DPI (150 %)", None, False),
+    ("options_144dpi", "Options dialog at 144 DPI", None, False),
+    ("sheet_0_144dpi", "advanced sheet at 144 DPI, Detail page", None, False),
+    ("sheet_1_144dpi", "advanced sheet at 144 DPI, View distance page", None, True),
     ("detect", "First start, the detection message", 60, False),
     ("unrecognised", "Then the message for the test double's unknown card", 65, False),
     ("preset", "The Options dialog's Medium button", 23, False),
@@ -122,7 +141,8 @@ too, from the copies. The dialogs and messages are drawn in Tahoma, Wine's own, 
 the test prefix carries (Chinese and Japanese glyphs from the prefix's WenQuanYi Micro
 Hei). A block that no Steam language chooses (Latin American Spanish) shows only on the
 sheet, through the sheet preview. Under Wine without a window manager a message box has
-no caption bar: its caption is given in words.
+no caption bar: its caption is given in words. The English windows are shown at 144
+DPI (150 %) as well, where the panel grows with the dialogs.
 """
 
 
@@ -186,6 +206,9 @@ def main():
             install_with_presets(wine)
             for row in chosen:
                 gallery.sheet(row.block)
+            english = next(row for row in LANGUAGE_ROWS if row.steam == "english")
+            if english in chosen:
+                gallery.at_dpi(144, english)
         except Failure as failure:
             print(f"FAILED: {failure}")
             return 1

@@ -30,6 +30,7 @@ DETECT_CAPTION = "Detecting video hardware"
 UNRECOGNISED_CAPTION = "Unrecognised video card"
 BITMAPS = ROOT / "resources" / "bitmaps"
 PANEL_SIZE = (835, 400)
+SCREEN = (1920, 1080)  # the test desktop, unless a case asks for another
 # Button places in the panel (x, y, width, height), as the launcher puts them.
 BUTTONS = {"play": (560, 25, 250, 44), "options": (560, 75, 250, 44),
            "support": (560, 125, 250, 44), "exit": (560, 175, 250, 44)}
@@ -126,8 +127,10 @@ def with_stored_device(ini, description):
 
 
 class Wine:
-    def __init__(self, build):
+    def __init__(self, build, screen=None):
+        """screen: (width, height) of a display of its own, whatever display there is."""
         self.build = Path(build).resolve()
+        self.screen = screen
         # The prefix tools/wine-env.sh gives, the build's own unless told another.
         self.prefix = Path(os.environ.get("WINEPREFIX_OVERRIDE") or self.build.parent / "wineprefix")
         self.env = wine_environment(self.prefix)
@@ -139,8 +142,8 @@ class Wine:
 
     # --- set-up and tear-down -------------------------------------------------
     def __enter__(self):
-        if not self.env.get("DISPLAY"):
-            self._start_display()
+        if self.screen or not self.env.get("DISPLAY"):
+            self._start_display(*(self.screen or SCREEN))
         self.wine_script("wine_prepare")
         return self
 
@@ -162,43 +165,25 @@ class Wine:
         subprocess.run(["bash", "-c", f'source "{ROOT}/tools/wine-env.sh" && {function}'],
                        env=self.env, check=True, timeout=timeout)
 
-    def _start_display(self):
-        self.xvfb, self.window_manager = self._new_display(1920, 1080)
-
-    def _new_display(self, width, height):
-        """Xvfb with a screen of this size and the test desktop's window manager, made
-        this environment's display; returns both processes."""
+    def _start_display(self, width, height):
         for n in range(130, 200):
             if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
                 continue
-            xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{width}x{height}x24",
-                                     "-nolisten", "tcp"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{width}x{height}x24",
+                                          "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.env["DISPLAY"] = f":{n}"
-            wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}"), 10, "Xvfb")
+            # The socket comes before the server answers; a large screen takes longer.
+            wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}") and subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTED"], env=self.env, capture_output=True,
+                timeout=10).returncode == 0, 20, "Xvfb")
             manager = ROOT / "tools" / "window-manager.sh"
-            window_manager = subprocess.Popen([str(manager)], env=self.env,
-                                              stdout=subprocess.DEVNULL,
-                                              stderr=subprocess.DEVNULL)
+            self.window_manager = subprocess.Popen([str(manager)], env=self.env,
+                                                   stdout=subprocess.DEVNULL,
+                                                   stderr=subprocess.DEVNULL)
             subprocess.run([str(manager), "--ready"], env=self.env, check=True, timeout=30)
-            return xvfb, window_manager
+            return
         raise Failure("no free X display")
-
-    @contextlib.contextmanager
-    def screen_of(self, width, height):
-        """A desktop of this size for the case's time. Wine's desktop keeps the display it
-        started on, so the prefix's programs end before and after."""
-        self.wine_script("wine_end")
-        display = self.env.get("DISPLAY")
-        processes = self._new_display(width, height)
-        try:
-            yield
-        finally:
-            self.wine_script("wine_end")
-            for process in reversed(processes):
-                process.terminate()
-                process.wait(timeout=10)
-            self.env["DISPLAY"] = display
 
     # --- paths ----------------------------------------------------------------
     def unix(self, windows_path):
@@ -412,7 +397,13 @@ class Wine:
             r'"Quorvex 4": \("quorvex4launcher\.exe"[^)]*\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+'
             r'\s+\+(-?\d+)\+(-?\d+)', tree)]
 
-    def wait_panel(self, timeout=60):
+    def set_dpi(self, dpi):
+        """The dots per inch Wine draws at (LogPixels), read when a program starts."""
+        for key in (r"HKCU\Control Panel\Desktop",
+                    r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"):
+            self.reg("add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
+
+    def wait_panel(self, timeout=60, size=PANEL_SIZE):
         launcher = self.processes[-1] if self.processes else None
 
         def shown():
@@ -425,7 +416,7 @@ class Wine:
         except Failure as failure:
             raise Failure(f"{failure}; {self.describe(launcher)}") from None
         width, height, x, y = found[0]
-        if (width, height) != PANEL_SIZE:
+        if (width, height) != size:
             raise Failure(f"the panel is {width}x{height}")
         return x, y
 

@@ -5,7 +5,8 @@ import subprocess
 import sys
 import time
 
-from harness import BUTTONS, DEFAULT_ADAPTER, IDS, ROOT, Failure, wait_for, with_stored_device
+from harness import (BUTTONS, DEFAULT_ADAPTER, IDS, PANEL_SIZE, ROOT, Failure, wait_for,
+                     with_stored_device)
 
 sys.path.insert(0, str(ROOT / "tools"))
 import languages  # noqa: E402
@@ -35,14 +36,14 @@ def strings_of_block(block):
     return texts
 
 
-def options_button(panel):
-    x, y, width, height = BUTTONS["options"]
+def options_button(panel, dpi=96):
+    x, y, width, height = ((v * dpi + 48) // 96 for v in BUTTONS["options"])
     return panel[0] + x + width // 2, panel[1] + y + height // 2
 
 
-def start_with_prefs(wine, prefs, env=None, stderr=subprocess.DEVNULL):
+def start_with_prefs(wine, prefs, env=None, stderr=subprocess.DEVNULL, panel_size=PANEL_SIZE):
     """The demo install, the player's preferences INI holding these bytes (and the
-    adapter), the panel."""
+    adapter), the panel (of that size)."""
     wine.fresh_player()
     install = wine.install_demo()
     wine.put_steam(install)
@@ -50,16 +51,16 @@ def start_with_prefs(wine, prefs, env=None, stderr=subprocess.DEVNULL):
     # The adapter of the d3d9 double is the one recorded: no detection at the start.
     (wine.my_games() / "Quorvex4Prefs.ini").write_bytes(with_stored_device(prefs, DEFAULT_ADAPTER))
     launcher = wine.start(install / "Quorvex4Launcher.exe", env=env, stderr=stderr)
-    return install, launcher, wine.wait_panel()
+    return install, launcher, wine.wait_panel(size=panel_size)
 
 
-def open_options(wine, panel):
+def open_options(wine, panel, dpi=96):
     # A real move onto the button first: the panel may have appeared under a pointer
     # that has not moved since. A click the panel did not take yet is repeated; once the
     # dialog is open, the panel ignores further clicks.
     for attempt in range(3):
         wine.move_mouse(panel[0] + 5, panel[1] + 5)
-        wine.click(*options_button(panel))
+        wine.click(*options_button(panel, dpi))
         try:
             return wine.wait_dialog(OK, timeout=15, what="the Options dialog")
         except Failure:

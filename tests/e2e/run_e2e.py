@@ -433,44 +433,7 @@ SHEET_PRESETS = {
                  "fLODFadeOutMultObjects=12\r\n[Grass]\r\nfGrassStartFadeDistance=7000\r\n",
 }
 SHADOW_QUALITY, ACTOR_FADE = IDS["IDC_SHEET_SHADOW_QUALITY"], IDS["IDC_SHEET_ACTOR_FADE"]
-SHEET_OK = 1  # the property sheet's own OK
-
-
-class SheetPlaces:
-    """Where a running program's advanced sheet has its parts (tests/doubles/
-    sheet_controls.exe): rectangles by kind and id, list item heights and entry counts,
-    the close box."""
-
-    def __init__(self, text):
-        self.rects, self.items, self.entries, self.close = {}, {}, {}, None
-        for line in text.splitlines():
-            kind, *numbers = line.split()
-            values = [int(v) for v in numbers]
-            if kind == "item":
-                self.items[values[0]] = values[1]
-                self.entries[values[0]] = values[2]
-            elif kind == "close":
-                self.close = tuple(values)
-            else:
-                self.rects[(kind, values[0])] = tuple(values[1:])
-
-    def centre(self, kind, key):
-        left, top, right, bottom = self.rects[(kind, key)]
-        return (left + right) // 2, (top + bottom) // 2
-
-
-def sheet_places(wine, exe_name):
-    """The places of the program's advanced sheet; None while it shows none."""
-    exe = wine.build / "tests" / "doubles" / "sheet_controls.exe"
-    try:
-        result = subprocess.run([WINE, str(exe), exe_name], env=wine.env,
-                                capture_output=True, timeout=10)
-    except subprocess.TimeoutExpired:
-        # Under Wine a helper started while the program starts may not end; ask again.
-        return None
-    if result.returncode != 0:
-        return None
-    return SheetPlaces(result.stdout.decode("utf-8", "replace"))
+from sheet_places import SHEET_OK, sheet_places  # noqa: E402
 
 
 def placed_sheet(wine, exe_name, corner, timeout=30):
@@ -884,13 +847,15 @@ def first_start_judges_todays_cards_by_their_memory(wine):
 def first_start_on_a_wide_desktop_chooses_a_window_that_fits(wine):
     """On a 2560x1080 desktop (21:9) the detection chooses a window, 1920x1080, that the
     desktop holds whole."""
-    with wine.screen_of(2560, 1080):
-        install, prefs = first_start_with(wine, UNKNOWN_CARD, shot="wide_desktop_detection")
+    install, prefs = first_start_with(wine, UNKNOWN_CARD, shot="wide_desktop_detection")
     wide = dict(FIRST_START_DISPLAY)
     # Windowed, so not borderless either (a full screen counts as borderless).
     wide.update({("display", "bfull screen"): "0", ("display", "bborderless"): "0",
                  ("launcher", "ulastaspectratio"): "0"})
     check_first_start_of_unknown_card(install, ini_values(prefs), display=wide)
+
+
+first_start_on_a_wide_desktop_chooses_a_window_that_fits.screen = (2560, 1080)
 
 
 def stored_device_of(prefs):
@@ -1021,6 +986,9 @@ def first_start_with_wines_own_direct3d(wine):
 # The Options dialog's cases live beside these.
 from options_cases import CASES as OPTIONS_CASES  # noqa: E402
 CASES.update(OPTIONS_CASES)
+# And those at other display scalings.
+from dpi_cases import CASES as DPI_CASES  # noqa: E402
+CASES.update(DPI_CASES)
 
 
 # --- a player's whole journey in each text block ------------------------------------
@@ -1475,7 +1443,8 @@ def main():
         return 0
     build, name = sys.argv[1], sys.argv[2]
     try:
-        with Wine(build) as wine:
+        # A case may need a screen of another size, on a display of its own.
+        with Wine(build, screen=getattr(CASES[name], "screen", None)) as wine:
             CASES[name](wine)
     except Failure as failure:
         print(f"FAILED {name}: {failure}")

@@ -19,6 +19,7 @@
 
 #include "app/main_panel.h"
 #include "platform/host/rc_script.h"
+#include "platform/windows_ui.h"
 #include "resources/resource_ids.h"
 #include "tests/language_rows.h"
 
@@ -77,26 +78,40 @@ TEST_F(LauncherResources, EveryBlockOfTheTableFullNoneEmptyNoneTooLongNonePastIt
   std::cout << "The texts of blocks" << checked << " checked\n";
 }
 
-TEST_F(LauncherResources, EveryPanelBitmapIsThereAtItsSize) {
-  // resources/bitmaps/bitmap_sizes.txt, carried in the check's own resources.
-  HRSRC carried = FindResourceW(nullptr, MAKEINTRESOURCEW(1), RT_RCDATA);
-  ASSERT_NE(carried, nullptr);
+// A size list (id, width, height a line) carried in the check's own resources.
+std::map<int, std::pair<int, int>> CarriedSizes(int resource) {
+  HRSRC carried = FindResourceW(nullptr, MAKEINTRESOURCEW(resource), RT_RCDATA);
+  if (!carried) return {};
   const auto* text = static_cast<const char*>(LockResource(LoadResource(nullptr, carried)));
   std::istringstream list(std::string(text, SizeofResource(nullptr, carried)));
   std::map<int, std::pair<int, int>> sizes;
   for (int id, width, height; list >> id >> width >> height;) sizes[id] = {width, height};
+  return sizes;
+}
 
-  // The background and both images of every button of every row.
+// The background and both images of every button of every row.
+std::set<int> PanelPictures() {
   std::set<int> used = {103};
   for (const ButtonImageRow& row : ButtonImageRows)
     for (const int* pair : {row.play, row.options, row.support, row.exit}) {
       used.insert(pair[0]);
       used.insert(pair[1]);
     }
+  return used;
+}
+
+std::set<int> Ids(const std::map<int, std::pair<int, int>>& sizes) {
+  std::set<int> ids;
+  for (const auto& [id, size] : sizes) ids.insert(id);
+  return ids;
+}
+
+TEST_F(LauncherResources, EveryPanelBitmapIsThereAtItsSize) {
+  // resources/bitmaps/bitmap_sizes.txt
+  auto sizes = CarriedSizes(1);
+  const std::set<int> used = PanelPictures();
   ASSERT_EQ(used.size(), 73u);
-  std::set<int> listed;
-  for (const auto& [id, size] : sizes) listed.insert(id);
-  EXPECT_EQ(listed, used);
+  EXPECT_EQ(Ids(sizes), used);
 
   for (int id : used) {
     SCOPED_TRACE(id);
@@ -116,6 +131,25 @@ TEST_F(LauncherResources, EveryPanelBitmapIsThereAtItsSize) {
       EXPECT_LE(info.bmHeight, 50);
     }
     DeleteObject(bitmap);
+  }
+}
+
+// The 2x set: a PNG of every panel picture, decoded as the launcher decodes it, at
+// twice the bitmap's size (resources/bitmaps/2x/sizes.txt).
+TEST_F(LauncherResources, EveryPanelPictureIsThereAtTwiceItsSize) {
+  auto once = CarriedSizes(1), twice = CarriedSizes(6);
+  EXPECT_EQ(Ids(twice), PanelPictures());
+  for (int id : PanelPictures()) {
+    SCOPED_TRACE(id);
+    platform::BitmapHandle picture = platform::LoadPngSection(module, id);
+    ASSERT_NE(picture, nullptr);
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::BitmapSize(picture, width, height));
+    EXPECT_EQ(width, twice[id].first);
+    EXPECT_EQ(height, twice[id].second);
+    EXPECT_EQ(width, 2 * once[id].first);
+    EXPECT_EQ(height, 2 * once[id].second);
+    platform::DeleteBitmap(picture);
   }
 }
 

@@ -44,7 +44,7 @@ namespace {
 
 // Under Wine the dialogs are laid out at the system's resolution, and fonts do not
 // grow as their dialogs do: a text that fits at 96 may not at 144.
-constexpr int kResolutions[] = {96, 120, 144};
+constexpr int kResolutions[] = {96, 120, 144, 168, 192};
 constexpr std::uint32_t kNvidia = 0x10DE;
 constexpr const wchar_t* kAdapter = L"Text fit adapter";
 

@@ -128,14 +128,42 @@ TEST_F(AdvancedSheetTest, OpensAsAToolWindowWithOneOkButtonWhereCancelWas) {
   EXPECT_EQ(okNow.bottom - okNow.top, ok.bottom - ok.top);
 }
 
-TEST_F(AdvancedSheetTest, SitsAtTheOptionsDialogsTopRightCorner) {
+// At the dialog's top-right corner where it fits in the work area of its monitor, else
+// moved just enough to lie in it; the top-left corner wins on a work area too small.
+TEST_F(AdvancedSheetTest, SitsAtTheOptionsDialogsTopRightCornerOrJustInsideItsWorkArea) {
   OpenAdvancedSheet();
-  platform::Rect dialog, sheet;
-  ASSERT_TRUE(platform::WindowRect(OptionsDialog, dialog));
-  ASSERT_TRUE(platform::WindowRect(AdvancedSheet, sheet));
-  EXPECT_EQ(sheet.left, dialog.right);
-  EXPECT_EQ(sheet.top, dialog.top);
-  EXPECT_GT(sheet.right - sheet.left, 0);
+  platform::Rect first;
+  ASSERT_TRUE(platform::WindowRect(AdvancedSheet, first));
+  const int width = first.right - first.left, height = first.bottom - first.top;
+  ASSERT_GT(width, 0);
+  CloseAdvancedSheet();
+  const platform::Rect screen{0, 0, 1920, 1080}, taskbar{0, 0, 1920, 1040};
+  const platform::Rect right{1920, 0, 3840, 1080};
+  struct Case {
+    const char* what;
+    std::vector<host::Monitor> monitors;
+    int dialogX, dialogY;
+    int x, y;  // where the sheet goes
+  } cases[] = {
+      {"room at the corner", {{screen, taskbar}}, 100, 50, 556, 50},
+      {"off the right edge", {{screen, taskbar}}, 1500, 50, 1920 - width, 50},
+      {"below the task bar", {{screen, taskbar}}, 100, 1040 - height + 30, 556, 1040 - height},
+      {"off both", {{screen, taskbar}}, 1700, 900, 1920 - width, 1040 - height},
+      {"on the monitor to the right", {{screen, taskbar}, {right, right}}, 1464, 50, 1920, 50},
+      {"a work area smaller than the sheet", {{{0, 0, 300, 200}, {0, 0, 300, 200}}}, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::SetMonitors(c.monitors);
+    platform::PlaceWindow(OptionsDialog, c.dialogX, c.dialogY, 456, 318);
+    OpenAdvancedSheet();
+    platform::Rect sheet;
+    ASSERT_TRUE(platform::WindowRect(AdvancedSheet, sheet));
+    EXPECT_EQ(sheet.left, c.x);
+    EXPECT_EQ(sheet.top, c.y);
+    EXPECT_EQ(sheet.right - sheet.left, width);
+    CloseAdvancedSheet();
+  }
 }
 
 TEST_F(AdvancedSheetTest, TitleTabsOkAndLabelsInThePlayersLanguage) {

@@ -6,7 +6,8 @@
 namespace {
 
 // The drop-down list of the small test dialog (tests/platform/test_dialog.rc), 90
-// pixels wide; the stand-in measures 7 pixels a character.
+// pixels wide; the stand-in measures 6 pixels a character in the list's font and 7 in
+// the system font a device context starts with.
 class Choices : public LauncherTest {
  protected:
   void SetUp() override {
@@ -20,15 +21,17 @@ class Choices : public LauncherTest {
 };
 
 TEST_F(Choices, AddedTextWidensTheDroppedListOnlyWhenWider) {
-  AddChoiceItem(list, L"1280x720", 7);                 // 56 pixels: no change
-  AddChoiceItem(list, L"1920x1080 [Letterbox]", 8);    // 147 pixels
+  AddChoiceItem(list, L"1280x720", 7);                 // 48 pixels: no change
+  AddChoiceItem(list, L"2560x1440 (4K)", 10);          // 84 in its font, 98 in the system's
+  EXPECT_EQ(platform::ListDroppedWidth(list), 90);
+  AddChoiceItem(list, L"1920x1080 [Letterbox]", 8);    // 126 pixels
   AddChoiceItem(list, L"800x600", 9);                  // narrower again
-  EXPECT_EQ(platform::ListDroppedWidth(list), 147);
-  ASSERT_EQ(platform::ListCount(list), 3);
-  EXPECT_EQ(platform::ListItemText(list, 1), L"1920x1080 [Letterbox]");
+  EXPECT_EQ(platform::ListDroppedWidth(list), 126);
+  ASSERT_EQ(platform::ListCount(list), 4);
+  EXPECT_EQ(platform::ListItemText(list, 2), L"1920x1080 [Letterbox]");
   EXPECT_EQ(platform::ListItemData(list, 0), 7);
-  EXPECT_EQ(platform::ListItemData(list, 1), 8);
-  EXPECT_EQ(platform::ListItemData(list, 2), 9);
+  EXPECT_EQ(platform::ListItemData(list, 2), 8);
+  EXPECT_EQ(platform::ListItemData(list, 3), 9);
   EXPECT_EQ(host::OpenDeviceContexts(), 0);
 }
 
