@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/direct3d.h"
@@ -239,6 +240,10 @@ int DisplayDeviceQueries();
 // full or locked disk; 0: none fails. It changes nothing, except as SetFailedWrite says.
 void FailPlatformWrite(int number);
 int PlatformWrites();
+// The section and key of every INI read from now on, in order (IniReadInt's among them);
+// nothing is recorded after a Reset until this is called again.
+void RecordIniReads();
+std::vector<std::pair<std::wstring, std::wstring>> IniReads();
 // What a failing INI write that would change its file's text, or a failing copy, leaves:
 // the first half of the new bytes, as the platform leaves its file on a full disk (after
 // Reset), or the target as it was, as when the file cannot be opened.
