@@ -44,7 +44,8 @@ void MakeFolders(const std::wstring& windowsPath);
 // A file, or a folder with everything in it.
 void RemovePath(const std::wstring& windowsPath);
 
-// A symbolic or hard link to a file, on disk; false with the files in memory.
+// A symbolic or hard link to a file, on disk or in memory; false where none can be made
+// (the name taken, no folder for it, a hard link to no file).
 bool MakeLink(const std::wstring& link, const std::wstring& target, bool symbolic);
 
 void SetAdministrator(bool administrator);
