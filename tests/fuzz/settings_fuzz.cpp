@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "advanced/advanced_settings.h"
+#include "advanced/level_tables.h"
 #include "display/direct3d.h"
 #include "display/presets.h"
 #include "options/display_settings.h"
@@ -332,8 +333,18 @@ void CheckWrittenFromNothing(const DisplaySettingsRecord& d, const AdvancedSetti
   });
 }
 
-// The list is what a whole write writes: every field at a level with a row, a flag on.
+// The list is what a whole write writes: every field at a level with a row, a flag on;
+// and every field the record keeps in a key of its own is one this target knows.
 void HoldTheListToAWholeWrite() {
+  std::size_t known = 0;
+  ForEachAdvancedField(AdvancedSettings, [&](const char* name, const auto&) {
+    for (const OwnKey& own : kOwnKeys) known += std::string(own.field) == name ? 1 : 0;
+  });
+  if (known != std::size(kOwnKeys) || known != kAdvancedFieldKeyCount) {
+    std::fprintf(stderr, "the record keeps %zu fields in keys of their own, this target knows %zu of its %zu\n",
+                 kAdvancedFieldKeyCount, known, std::size(kOwnKeys));
+    fuzz::Broken("this target knows every field kept in a key of its own", __FILE__, __LINE__);
+  }
   AdvancedSettingsRecord whole;
   ForEachAdvancedField(whole, [](const char*, auto& value) {
     using Type = std::decay_t<decltype(value)>;
