@@ -26,18 +26,19 @@
 const wchar_t SupportPageAddress[] = L"https://support.veldmoor-softworks.example/quorvex4";
 
 BitmapButton* ButtonTable[kButtonSlots] = {};
+// The focus starts on Play and shows, with the hover image, once a key moves it; the
+// mouse over a button hides it again, so that the images follow the mouse as they
+// always have.
+int FocusedSlot = 0;
+bool FocusShown = false;
 
+#define BUTTON_IMAGES(language, play, playHover, options, optionsHover, support, supportHover, \
+                      exit, exitHover)                                                       \
+  {language, {play, playHover}, {options, optionsHover}, {support, supportHover}, {exit, exitHover}},
 const ButtonImageRow ButtonImageRows[kButtonImageRows] = {
-    {"english", {105, 114}, {259, 119}, {261, 265}, {107, 116}},
-    {"spanish", {316, 320}, {315, 319}, {317, 321}, {314, 318}},
-    {"french", {276, 280}, {275, 279}, {277, 281}, {274, 278}},
-    {"german", {284, 288}, {283, 287}, {285, 289}, {282, 286}},
-    {"italian", {348, 352}, {347, 351}, {349, 353}, {346, 350}},
-    {"polish", {292, 296}, {291, 295}, {293, 297}, {290, 294}},
-    {"brazilian", {300, 304}, {299, 303}, {301, 305}, {298, 302}},
-    {"russian", {308, 312}, {307, 311}, {309, 313}, {306, 310}},
-    {"chinese", {356, 360}, {355, 359}, {357, 361}, {354, 358}},
+#include "resources/button_images.def"
 };
+#undef BUTTON_IMAGES
 
 namespace {
 constexpr int kPanelTemplate = IDD_PANEL;
@@ -72,12 +73,6 @@ const ButtonImageRow* ShownRow = &ButtonImageRows[0];
 // The keyboard's order, top to bottom as the buttons stand.
 BitmapButton* const FocusOrder[] = {&PlayButton, &OptionsButton, &SupportButton, &ExitButton};
 constexpr int kFocusSlots = static_cast<int>(std::size(FocusOrder));
-// The focus starts on Play and shows, with the hover image, once a key moves it; the
-// mouse over a button hides it again, so that the images follow the mouse as they
-// always have.
-int FocusedSlot = 0;
-bool FocusShown = false;
-
 platform::WindowHandle FocusedWindowShown() {
   return FocusShown ? FocusOrder[FocusedSlot]->hitWindow : nullptr;
 }
@@ -227,10 +222,12 @@ void MoveFocus(bool backwards) {
 }  // namespace
 
 const ButtonImageRow& ButtonImagesFor(const std::string& steamLanguage) {
-  // The first eight by the whole name; "chinese" anywhere in it (schinese, tchinese).
+  // Every row but the last by the whole name; the last by its language anywhere in the
+  // name ("chinese": schinese, tchinese).
   for (int row = 0; row < kButtonImageRows - 1; ++row)
     if (EqualsNoCase(steamLanguage, ButtonImageRows[row].language)) return ButtonImageRows[row];
-  if (ContainsNoCase(steamLanguage, "chinese")) return ButtonImageRows[kButtonImageRows - 1];
+  const ButtonImageRow& last = ButtonImageRows[kButtonImageRows - 1];
+  if (ContainsNoCase(steamLanguage, last.language)) return last;
   return ButtonImageRows[0];
 }
 

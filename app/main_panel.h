@@ -24,13 +24,22 @@ struct BitmapButton {
 // Play, Options, Exit, Support, and a slot that stays empty.
 constexpr int kButtonSlots = 5;
 extern BitmapButton* ButtonTable[kButtonSlots];
+// The keyboard's focus: its place in Play, Options, Support, Exit, and whether it shows.
+extern int FocusedSlot;
+extern bool FocusShown;
 
 // Bitmap ids, normal then hover, of one language's buttons.
 struct ButtonImageRow {
   const char* language;
   int play[2], options[2], support[2], exit[2];
 };
-constexpr int kButtonImageRows = 9;
+// One for each row of resources/button_images.def.
+#define BUTTON_IMAGES(...) 1,
+constexpr char kButtonImageRowMarks[] = {
+#include "resources/button_images.def"
+};
+#undef BUTTON_IMAGES
+constexpr int kButtonImageRows = static_cast<int>(sizeof(kButtonImageRowMarks));
 extern const ButtonImageRow ButtonImageRows[kButtonImageRows];
 const ButtonImageRow& ButtonImagesFor(const std::string& steamLanguage);
 

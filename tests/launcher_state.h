@@ -27,6 +27,8 @@ inline void ResetLauncherState() {
   IniBatch = {};
   OptionsDialogOpen = false;
   for (auto& slot : ButtonTable) slot = nullptr;
+  FocusedSlot = 0;
+  FocusShown = false;
   Direct3DModule = nullptr;
   Direct3DCreateEntry = nullptr;
   Direct3DObject = nullptr;

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/direct3d.h"
@@ -44,7 +45,8 @@ void MakeFolders(const std::wstring& windowsPath);
 // A file, or a folder with everything in it.
 void RemovePath(const std::wstring& windowsPath);
 
-// A symbolic or hard link to a file, on disk; false with the files in memory.
+// A symbolic or hard link to a file, on disk or in memory; false where none can be made
+// (the name taken, no folder for it, a hard link to no file).
 bool MakeLink(const std::wstring& link, const std::wstring& target, bool symbolic);
 
 void SetAdministrator(bool administrator);
@@ -283,6 +285,10 @@ int GraphicsAdapterListings();
 // full or locked disk; 0: none fails. It changes nothing, except as SetFailedWrite says.
 void FailPlatformWrite(int number);
 int PlatformWrites();
+// The section and key of every INI read from now on, in order (IniReadInt's among them);
+// nothing is recorded after a Reset until this is called again.
+void RecordIniReads();
+std::vector<std::pair<std::wstring, std::wstring>> IniReads();
 // What a failing INI write that would change its file's text, or a failing copy, leaves:
 // the first half of the new bytes, as the platform leaves its file on a full disk (after
 // Reset), or the target as it was, as when the file cannot be opened.

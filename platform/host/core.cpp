@@ -220,6 +220,11 @@ void FailPlatformWrite(int number) {
   S().failingWrite = number;
 }
 int PlatformWrites() { return S().platformWrites; }
+void RecordIniReads() {
+  S().recordingIniReads = true;
+  S().iniReads.clear();
+}
+std::vector<std::pair<std::wstring, std::wstring>> IniReads() { return S().iniReads; }
 void SetFailedWrite(FailedWrite effect) { S().failedWrite = effect; }
 
 void SetWriteFailure(std::optional<std::size_t> afterBytes) { S().writeFailureAfter = afterBytes; }

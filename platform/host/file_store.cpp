@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "platform/host/state.h"
 
@@ -234,7 +235,10 @@ class DiskStore final : public FileStore {
 
 // Files and folders in a map from their absolute paths, as the disk store would hold
 // them: names keep their case and are compared with it, a path with a trailing
-// separator names only a folder.
+// separator names only a folder. A file's bytes and flags are shared by its names (hard
+// links); a symbolic link is a name that leads to another path. The calls follow a link
+// where the disk's do (reads, writes in place, copies onto it, flags) and act on the
+// name itself where they do not (a replacement or a move over it, a removal).
 class MemoryStore final : public FileStore {
  public:
   bool Clear() override {
@@ -254,49 +258,47 @@ class MemoryStore final : public FileStore {
 
   std::uint32_t Flags(const std::wstring& path) override {
     const Node* node = Find(path);
-    return node ? node->flags : 0;
+    return node ? node->Flags() : 0;
   }
 
   bool SetFlags(const std::wstring& path, std::uint32_t flags) override {
     Node* node = Find(path);
     if (!node) return false;
-    node->flags = flags & kKeptFlags;
+    node->Flags() = flags & kKeptFlags;
     return true;
   }
 
   bool Read(const std::wstring& path, std::string& bytes) override {
     const Node* node = Find(path);
     if (!node || node->folder) return false;
-    bytes = node->bytes;
+    bytes = node->file->bytes;
     return true;
   }
 
   bool Overwrite(const std::wstring& path, const std::string& bytes) override {
-    Node* node = NewOrFile(path);
+    Node* node = NewOrFile(path, true);
     if (!node) return false;
-    node->bytes = bytes;
+    node->file->bytes = bytes;
     return true;
   }
 
   ReplaceOutcome Replace(const std::wstring& path, const std::string& bytes,
                          std::optional<std::size_t> cutAfter) override {
     if (cutAfter && *cutAfter < bytes.size()) return ReplaceOutcome::WriteFailed;
-    Node* node = NewOrFile(path);
+    Node* node = NewOrFile(path, false);
     if (!node) return ReplaceOutcome::MoveFailed;
-    *node = Node{false, 0, bytes};  // the new file, with no flags
+    *node = NewFile(bytes);  // a new file under the name, with no flags
     return ReplaceOutcome::Replaced;
   }
 
   bool Copy(const std::wstring& from, const std::wstring& to) override {
     const Node* source = Find(from);
     if (!source || source->folder) return false;
-    // A file copied onto itself is refused, as on disk.
-    const std::wstring key = PathOf(from).key;
-    if (PathOf(to).key == key) return false;
-    const Node copy = *source;
-    Node* target = NewOrFile(to);
-    if (!target) return false;
-    *target = copy;
+    const std::shared_ptr<FileData> data = source->file;
+    Node* target = NewOrFile(to, true);
+    // A file copied onto itself, or onto another of its names, is refused, as on disk.
+    if (!target || target->file == data) return false;
+    *target->file = *data;
     return true;
   }
 
@@ -304,12 +306,14 @@ class MemoryStore final : public FileStore {
     const Node* source = Find(from);
     if (!source || source->folder) return false;
     const std::wstring key = PathOf(from).key;
-    Node moved = *source;
-    Node* target = NewOrFile(to);
+    const Node moved = nodes_.at(key);  // the name itself, a link as a link
+    Node* target = NewOrFile(to, false);
     if (!target) return false;
-    if (target == source) return true;
-    *target = std::move(moved);
-    nodes_.erase(key);
+    // Two names of one file: the move leaves both, as a rename does.
+    if (target->file && target->file == moved.file && target->link.empty() == moved.link.empty())
+      return true;
+    *target = moved;
+    if (PathOf(to).key != key) nodes_.erase(key);
     return true;
   }
 
@@ -318,7 +322,7 @@ class MemoryStore final : public FileStore {
     if (nodes_.count(at.key)) return false;
     const Node* parent = Parent(at.key);
     if (!parent || !parent->folder) return false;
-    nodes_[at.key] = Node{true, 0, {}};
+    nodes_[at.key] = NewFolder();
     return true;
   }
 
@@ -326,7 +330,7 @@ class MemoryStore final : public FileStore {
     const std::wstring key = PathOf(path).key;
     // Every level from the drive's root down; a file in the way stops it.
     for (std::size_t end = 3;;) {
-      const auto level = nodes_.try_emplace(key.substr(0, end), Node{true, 0, {}}).first;
+      const auto level = nodes_.try_emplace(key.substr(0, end), NewFolder()).first;
       if (!level->second.folder || end >= key.size()) return;
       end = std::min(key.find(L'\\', end + 1), key.size());
     }
@@ -336,7 +340,7 @@ class MemoryStore final : public FileStore {
     const std::wstring key = PathOf(path).key;
     auto it = nodes_.find(key);
     if (it == nodes_.end()) return;
-    const bool folder = it->second.folder;
+    const bool folder = it->second.folder && it->second.link.empty();
     nodes_.erase(it);
     if (!folder) return;
     const std::wstring prefix = Prefix(key);
@@ -345,36 +349,84 @@ class MemoryStore final : public FileStore {
       child = nodes_.erase(child);
   }
 
-  // The store in memory holds no links.
-  std::wstring Target(const std::wstring& path) override { return path; }
-  std::uint32_t Names(const std::wstring& path) override { return Find(path) ? 1 : 0; }
-  bool Link(const std::wstring&, const std::wstring&, bool) override { return false; }
+  std::wstring Target(const std::wstring& path) override {
+    const Path& at = PathOf(path);
+    std::wstring key = at.key;
+    for (int hops = 0; hops < kMostHops; ++hops) {
+      auto it = nodes_.find(key);
+      if (it == nodes_.end() || it->second.link.empty()) return hops == 0 ? path : key;
+      key = it->second.link;
+    }
+    return path;
+  }
+
+  std::uint32_t Names(const std::wstring& path) override {
+    const Node* node = Find(path);
+    if (!node) return 0;
+    if (node->folder) return 1;
+    std::uint32_t names = 0;
+    for (const auto& [key, other] : nodes_)
+      if (other.link.empty() && other.file == node->file) ++names;
+    return names;
+  }
+
+  bool Link(const std::wstring& link, const std::wstring& target, bool symbolic) override {
+    const std::wstring to = PathOf(target).key;
+    const Path& at = PathOf(link);
+    if (at.folderOnly || nodes_.count(at.key)) return false;
+    const Node* parent = Parent(at.key);
+    if (!parent || !parent->folder) return false;
+    if (symbolic) {
+      nodes_[at.key] = Node{false, nullptr, to};  // the target need not be there
+      return true;
+    }
+    const Node* file = Find(target);
+    if (!file || file->folder) return false;
+    const Node shared = *file;
+    nodes_[PathOf(link).key] = shared;
+    return true;
+  }
 
   std::optional<std::vector<StoreEntry>> List(const std::wstring& folder) override {
     const Node* node = Find(folder);
     if (!node || !node->folder) return std::nullopt;
     const std::wstring prefix = Prefix(PathOf(folder).key);
-    std::vector<StoreEntry> entries;
+    std::vector<std::pair<std::wstring, std::wstring>> names;  // name, key
     for (auto it = nodes_.lower_bound(prefix);
          it != nodes_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
       const std::wstring name = it->first.substr(prefix.size());
       // A drive's root is its own prefix, and no entry of itself.
-      if (!name.empty() && name.find(L'\\') == std::wstring::npos)
-        entries.push_back({name, it->second.folder});
+      if (!name.empty() && name.find(L'\\') == std::wstring::npos) names.emplace_back(name, it->first);
+    }
+    std::vector<StoreEntry> entries;
+    for (const auto& [name, key] : names) {
+      const Node* entry = Resolve(key);
+      entries.push_back({name, entry && entry->folder});
     }
     return entries;
   }
 
  private:
+  struct FileData {
+    std::string bytes;
+    std::uint32_t flags = 0;
+  };
   struct Node {
     bool folder = false;
-    std::uint32_t flags = 0;
-    std::string bytes;
+    std::shared_ptr<FileData> file;  // a file's, or a folder's flags
+    std::wstring link;               // a symbolic link: the key it leads to
+    std::uint32_t& Flags() const { return file->flags; }
   };
   struct Path {
     std::wstring key;  // "C:\" for a drive's root, else without a trailing separator
     bool folderOnly;
   };
+  static constexpr int kMostHops = 40;  // as the system gives up on a loop of links
+
+  static Node NewFile(const std::string& bytes) {
+    return Node{false, std::make_shared<FileData>(FileData{bytes, 0}), {}};
+  }
+  static Node NewFolder() { return Node{true, std::make_shared<FileData>(), {}}; }
 
   // One call of the platform asks about the same path several times.
   const Path& PathOf(const std::wstring& path) {
@@ -392,11 +444,22 @@ class MemoryStore final : public FileStore {
     return key.back() == L'\\' ? key : key + L'\\';
   }
 
+  // The node a key names, through its links; null when missing or a link leads nowhere.
+  Node* Resolve(std::wstring key) {
+    for (int hops = 0; hops < kMostHops; ++hops) {
+      auto it = nodes_.find(key);
+      if (it == nodes_.end()) return nullptr;
+      if (it->second.link.empty()) return &it->second;
+      key = it->second.link;
+    }
+    return nullptr;
+  }
+
   Node* Find(const std::wstring& path) {
     const Path& at = PathOf(path);
-    auto it = nodes_.find(at.key);
-    if (it == nodes_.end() || (at.folderOnly && !it->second.folder)) return nullptr;
-    return &it->second;
+    Node* node = Resolve(at.key);
+    if (!node || (at.folderOnly && !node->folder)) return nullptr;
+    return node;
   }
 
   const Node* Parent(const std::wstring& key) const {
@@ -407,15 +470,26 @@ class MemoryStore final : public FileStore {
   }
 
   // The file at the path, made empty when missing; null when the path names a folder
-  // or its folder is missing.
-  Node* NewOrFile(const std::wstring& path) {
+  // or its folder is missing. `follow`: through a symbolic link, as a write in place
+  // goes; else the name itself, as a replacement or a move takes it.
+  Node* NewOrFile(const std::wstring& path, bool follow) {
     const Path& at = PathOf(path);
     if (at.folderOnly) return nullptr;
-    auto it = nodes_.find(at.key);
-    if (it != nodes_.end()) return it->second.folder ? nullptr : &it->second;
-    const Node* parent = Parent(at.key);
+    std::wstring key = at.key;
+    for (int hops = 0; follow && hops < kMostHops; ++hops) {
+      auto it = nodes_.find(key);
+      if (it == nodes_.end() || it->second.link.empty()) break;
+      key = it->second.link;
+    }
+    auto it = nodes_.find(key);
+    if (it != nodes_.end()) {
+      if (it->second.folder) return nullptr;
+      if (!it->second.link.empty() && !follow) return &it->second;
+      return it->second.link.empty() ? &it->second : nullptr;
+    }
+    const Node* parent = Parent(key);
     if (!parent || !parent->folder) return nullptr;
-    return &nodes_[at.key];
+    return &(nodes_[key] = NewFile(""));
   }
 
   std::map<std::wstring, Node> nodes_;

@@ -360,6 +360,7 @@ std::uint32_t IniReadString(const std::wstring& section, const std::wstring& key
                             const std::wstring& defaultValue, wchar_t* buffer,
                             std::uint32_t bufferChars, const std::wstring& path) {
   if (!buffer || bufferChars == 0) return 0;
+  if (host::detail::S().recordingIniReads) host::detail::S().iniReads.emplace_back(section, key);
   // Trailing spaces of the default go, but never its first character.
   std::wstring_view fallback = UpToNul(defaultValue);
   while (fallback.size() > 1 && fallback.back() == L' ') fallback.remove_suffix(1);

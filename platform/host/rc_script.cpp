@@ -1,6 +1,7 @@
 #include "platform/host/rc_script.h"
 
 #include <cctype>
+#include <cstdint>
 #include <sstream>
 #include <stdexcept>
 
@@ -61,9 +62,29 @@ std::string Trim(const std::string& text) {
   throw std::runtime_error("resource script " + where + ": " + what);
 }
 
+// A whole number, decimal or hexadecimal after 0x, within the bounds; anything else is a
+// line this reader does not understand.
+long long Whole(const std::string& text, const std::string& where, long long lowest, long long highest) {
+  std::size_t used = 0;
+  long long value = 0;
+  try {
+    value = std::stoll(text, &used, 0);
+  } catch (const std::logic_error&) {
+    used = 0;
+  }
+  if (text.empty() || used != text.size() || value < lowest || value > highest)
+    Unreadable(where, "not a number here: " + text);
+  return value;
+}
+
+int Number(const std::string& text, const std::string& where) {
+  return static_cast<int>(Whole(text, where, INT32_MIN, INT32_MAX));
+}
+
 // A number, or a name for one.
 int Id(const std::string& text, const std::string& where, const IdNames& names) {
-  if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) return std::stoi(text);
+  if (!text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-'))
+    return Number(text, where);
   auto found = names.find(text);
   if (found == names.end()) Unreadable(where, "no id is named " + text);
   return found->second;
@@ -83,7 +104,7 @@ std::uint32_t ParseStyle(const std::string& expression, const std::string& where
     }
     std::uint32_t value = 0;
     if (!term.empty() && std::isdigit(static_cast<unsigned char>(term[0]))) {
-      value = static_cast<std::uint32_t>(std::stoul(term, nullptr, 0));
+      value = static_cast<std::uint32_t>(Whole(term, where, 0, UINT32_MAX));
     } else {
       auto found = StyleNames().find(term);
       if (found == StyleNames().end()) Unreadable(where, "unknown style " + term);
@@ -107,10 +128,15 @@ std::vector<std::string> Fields(const std::string& text) {
   return fields;
 }
 
+// A doubled quote within the quotes is one, as the resource compiler reads it.
 std::wstring Unquote(const std::string& text) {
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-    return Widen(text.substr(1, text.size() - 2));
-  return Widen(text);
+  if (text.size() < 2 || text.front() != '"' || text.back() != '"') return Widen(text);
+  std::string inner;
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    inner += text[i];
+    if (text[i] == '"' && text[i + 1] == '"' && i + 2 < text.size()) ++i;
+  }
+  return Widen(inner);
 }
 
 ControlTemplate ParseControl(const std::string& rest, const std::string& where, const IdNames& names) {
@@ -118,7 +144,7 @@ ControlTemplate ParseControl(const std::string& rest, const std::string& where, 
   if (fields.size() < 8) Unreadable(where, "CONTROL needs 8 fields: " + rest);
   ControlTemplate control;
   if (!fields[0].empty() && fields[0][0] == '"') control.text = Unquote(fields[0]);
-  else control.imageId = std::stoi(fields[0]);
+  else control.imageId = Number(fields[0], where);
   control.id = Id(fields[1], where, names);
   control.className = Unquote(fields[2]);
   // As the resource compiler does for every control.
@@ -126,10 +152,10 @@ ControlTemplate ParseControl(const std::string& rest, const std::string& where, 
   const std::uint32_t given = ParseStyle(fields[3], where);
   control.style |= given;
   if (fields[3].find("NOT WS_VISIBLE") != std::string::npos) control.style &= ~kVisible;
-  control.x = std::stoi(fields[4]);
-  control.y = std::stoi(fields[5]);
-  control.width = std::stoi(fields[6]);
-  control.height = std::stoi(fields[7]);
+  control.x = Number(fields[4], where);
+  control.y = Number(fields[5], where);
+  control.width = Number(fields[6], where);
+  control.height = Number(fields[7], where);
   if (fields.size() > 8) control.exStyle = ParseStyle(fields[8], where);
   return control;
 }
@@ -168,10 +194,10 @@ ControlTemplate ParseShortControl(const ControlKind& kind, const std::string& re
   control.text = Unquote(fields[0]);
   control.id = Id(fields[1], where, names);
   control.className = kind.className;
-  control.x = std::stoi(fields[2]);
-  control.y = std::stoi(fields[3]);
-  control.width = std::stoi(fields[4]);
-  control.height = std::stoi(fields[5]);
+  control.x = Number(fields[2], where);
+  control.y = Number(fields[3], where);
+  control.width = Number(fields[4], where);
+  control.height = Number(fields[5], where);
   control.style = kChild | kVisible;
   if (fields.size() > 6) {
     // NOT clears a bit wherever it stands, the kind's own bits included.
@@ -221,17 +247,17 @@ void ReadScript(const std::string& text, const std::string& where, const IdNames
       if (second == "BITMAP" || second == "PNG") {
         const auto open = line.find('"'), close = line.rfind('"');
         auto& files = second == "PNG" ? scripts.pngs : scripts.bitmaps;
-        files[std::stoi(first)] = {line.substr(open + 1, close - open - 1), where};
+        files[Number(first, where)] = {line.substr(open + 1, close - open - 1), where};
       } else if (second == "DIALOGEX" || second == "DIALOG") {
         const int id = Id(first, where, names);
         if (scripts.dialogs.count(id)) Unreadable(where, "dialog " + first + " twice");
         dialog = &scripts.dialogs[id];
         const auto size = Fields(line.substr(line.find(second) + second.size()));
         if (size.size() < 4) Unreadable(where, "dialog " + first + " without a size");
-        dialog->x = std::stoi(size[0]);
-        dialog->y = std::stoi(size[1]);
-        dialog->width = std::stoi(size[2]);
-        dialog->height = std::stoi(size[3]);
+        dialog->x = Number(size[0], where);
+        dialog->y = Number(size[1], where);
+        dialog->width = Number(size[2], where);
+        dialog->height = Number(size[3], where);
       }
       continue;
     }

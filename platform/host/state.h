@@ -164,6 +164,8 @@ struct State {
   int graphicsAdapterListings = 0;
 
   int platformWrites = 0;
+  bool recordingIniReads = false;
+  std::vector<std::pair<std::wstring, std::wstring>> iniReads;  // section, key
   int failingWrite = 0;
   FailedWrite failedWrite = FailedWrite::CutsFile;
 };

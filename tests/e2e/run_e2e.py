@@ -12,19 +12,12 @@ from harness import (BUTTONS, DEFAULT_ADAPTER, IDS, ROOT, DETECT_CAPTION, INSTAL
                      INSTALL_WIN, UNRECOGNISED_CAPTION, WINE, Failure, Skip, Wine, fill_disk,
                      small_disk, wait_for, with_stored_device)
 
-# Normal and hover bitmaps of Play, Options, Support and Exit per image row (the rows of
-# app/main_panel.cpp, which the languages' table names).
-ROWS = {
-    "english": ((105, 114), (259, 119), (261, 265), (107, 116)),
-    "spanish": ((316, 320), (315, 319), (317, 321), (314, 318)),
-    "french": ((276, 280), (275, 279), (277, 281), (274, 278)),
-    "german": ((284, 288), (283, 287), (285, 289), (282, 286)),
-    "italian": ((348, 352), (347, 351), (349, 353), (346, 350)),
-    "polish": ((292, 296), (291, 295), (293, 297), (290, 294)),
-    "brazilian": ((300, 304), (299, 303), (301, 305), (298, 302)),
-    "russian": ((308, 312), (307, 311), (309, 313), (306, 310)),
-    "chinese": ((356, 360), (355, 359), (357, 361), (354, 358)),
-}
+sys.path.insert(0, str(ROOT / "tools"))
+import languages  # noqa: E402
+
+# Normal and hover bitmaps of Play, Options, Support and Exit per image row, as the
+# panel's table (resources/button_images.def) has them; the languages' table names them.
+ROWS = {row.language: languages.images_of(row) for row in languages.button_images()}
 ORDER = ("play", "options", "support", "exit")
 NO_SOUND_TEXT = "No sound device was found. Quorvex 4 cannot run."
 

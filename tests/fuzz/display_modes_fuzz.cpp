@@ -1,12 +1,16 @@
 // The adapter's display modes (sizes common and odd, in any order, repeated, some of
-// another format or failing) through the full-screen resolution list of the Options
-// dialog, on a desktop and with an aspect choice the input picks. Checks:
+// another format or failing, and runs of many sizes of one shape) through the Options
+// dialog's resolution list, full screen or windowed, on a desktop and with an aspect
+// choice the input picks. Checks:
 // - the entries come sorted by width, and no entry comes twice;
 // - every entry fits the rules: at least 800 by 600, less than twice as wide as high;
 //   a plain entry is a mode of the desktop's aspect class (of its ratio, on a desktop
 //   that is neither 16:9 nor 16:10) and of the aspect chosen; a letterboxed entry is
 //   such a mode of the desktop's class, as wide, cut to the chosen aspect exactly;
-// - with fewer modes than the list can take, every mode that fits is there.
+// - the entries are those of the first 127 such modes from the end of the adapter's
+//   list (one for a run of a size's refresh rates), worked out here from the rules;
+// - windowed, the entries are the sizes of the chosen aspect's table that fit on the
+//   desktop, in the table's order, and none for an aspect that is neither.
 #include <cmath>
 #include <set>
 #include <string>
@@ -84,9 +88,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pick(mode.width, mode.height);
     mode.refreshRate = input.ConsumeIntegralInRange(0, 3) * 30 + 60;
     mode.format = input.ConsumeIntegralInRange(0, 15) == 0 ? 23 : kX8R8G8B8;
+    // Now and then a run of many sizes of one shape, more than the list can take.
+    if (input.ConsumeIntegralInRange(0, 31) == 0) {
+      const int run = input.ConsumeIntegralInRange(1, 400);
+      const std::uint32_t step = input.ConsumeIntegralInRange<std::uint32_t>(1, 4);
+      const bool tenths = input.ConsumeBool();  // 16:10, else 16:9
+      for (int j = 0; j < run; ++j) {
+        const std::uint32_t k = 40 + step * static_cast<std::uint32_t>(j);
+        adapter.modes.push_back({16 * k, (tenths ? 10 : 9) * k, mode.refreshRate, kX8R8G8B8});
+      }
+    }
     adapter.modes.push_back(mode);
-    if (input.ConsumeIntegralInRange(0, 15) == 0) adapter.failingModes.push_back(static_cast<std::uint32_t>(i));
+    if (input.ConsumeIntegralInRange(0, 15) == 0)
+      adapter.failingModes.push_back(static_cast<std::uint32_t>(adapter.modes.size() - 1));
   }
+  const bool windowed = input.ConsumeIntegralInRange(0, 3) == 0;
   host::SetDirect3D(host::Direct3DRuntime::Works, adapter);
   OpenDirect3D();
 
@@ -94,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       platform::CreateModelessDialog(nullptr, IDD_OPTIONS, nullptr, nullptr, platform::ControlLook::Plain);
   FUZZ_CHECK(dialog);
   ResolutionList = platform::DialogItem(dialog, IDC_OPTIONS_RESOLUTION);
-  DisplaySettings.fullScreen = true;
+  DisplaySettings.fullScreen = !windowed;
   DisplaySettings.aspect = static_cast<AspectClass>(selected);
   FillResolutionList();
 
@@ -109,6 +125,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     entries.push_back(entry);
   }
 
+  if (windowed) {
+    // The tables of windowed sizes, and those that fit on the desktop.
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> tables[] = {
+        {},
+        {{800, 450}, {1280, 720}, {1440, 810}, {1920, 1080}, {2560, 1440}, {3840, 2160}},
+        {{800, 500}, {1024, 640}, {1280, 800}, {1440, 900}, {1680, 1050}, {1920, 1200}, {2560, 1600}}};
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> fitting;
+    for (const auto& size : tables[selected])
+      if (size.first <= screenWidth && size.second <= screenHeight) fitting.push_back(size);
+    FUZZ_CHECK(entries.size() == fitting.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      FUZZ_CHECK(!entries[i].letterboxed && entries[i].width == fitting[i].first &&
+                 entries[i].height == fitting[i].second);
+    CloseDirect3D();
+    return 0;
+  }
+
   // The desktop's class; the chosen one stands for it when it is neither.
   const int screenClass = ClassOf(screenWidth, screenHeight);
   const int chosen = selected == AspectOther ? screenClass : selected;
@@ -121,23 +154,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return screenClass != AspectOther ||
            std::fabs(static_cast<float>(mode.width) / static_cast<float>(mode.height) - screenRatio) < 0.01f;
   };
-  // The size a mode that fits the desktop is offered at, if any.
-  auto offered = [&](const platform::AdapterMode& mode, Entry& entry) {
+  // The size a mode that fits the desktop is offered at; false when the chosen aspect
+  // cannot cut it exactly.
+  auto cut = [&](const platform::AdapterMode& mode, Entry& entry) {
     entry = {mode.width, mode.height, false};
-    if (chosen != screenClass) {
-      const std::uint32_t eighths = chosen == Aspect16x9 ? 9 : 10;  // of the width, in sixteenths
-      if ((mode.width * eighths) % 16 != 0 || mode.width * eighths / 16 > mode.height) return false;
-      entry = {mode.width, mode.width * eighths / 16, true};
-    }
+    if (chosen == screenClass) return true;
+    const std::uint32_t sixteenths = chosen == Aspect16x9 ? 9 : 10;  // of the width
+    if ((mode.width * sixteenths) % 16 != 0 || mode.width * sixteenths / 16 > mode.height) return false;
+    entry = {mode.width, mode.width * sixteenths / 16, true};
+    return true;
+  };
+  auto listable = [](const Entry& entry) {
     return entry.width >= 800 && entry.height >= 600 && entry.width < 2 * entry.height;
   };
 
   if (chosen == AspectOther) FUZZ_CHECK(entries.empty());
+  // The modes the list is made from: from the end of the adapter's list, each mode that
+  // fits the desktop, not the size of the one taken last, and that the chosen aspect can
+  // cut exactly, up to 127 of them; of those, the entries that fit the list's rules.
   std::set<std::pair<std::uint32_t, std::uint32_t>> expected, listed;
-  for (std::size_t i = 0; i < adapter.modes.size(); ++i) {
+  int taken = 0;
+  const platform::AdapterMode* last = nullptr;
+  for (std::size_t i = adapter.modes.size(); chosen != AspectOther && i-- > 0 && taken < 127;) {
+    const platform::AdapterMode& mode = adapter.modes[i];
+    if (!fitsDesktop(mode, i)) continue;
+    if (last && last->width == mode.width && last->height == mode.height) continue;
     Entry entry{};
-    if (chosen != AspectOther && fitsDesktop(adapter.modes[i], i) && offered(adapter.modes[i], entry))
-      expected.insert({entry.width, entry.height});
+    if (!cut(mode, entry)) continue;
+    ++taken;
+    last = &mode;
+    if (listable(entry)) expected.insert({entry.width, entry.height});
   }
   for (const Entry& entry : entries) {
     FUZZ_CHECK(entry.width >= 800 && entry.height >= 600 && entry.width < 2 * entry.height);
@@ -145,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(expected.count({entry.width, entry.height}));
     listed.insert({entry.width, entry.height});
   }
-  if (adapter.modes.size() < 128) FUZZ_CHECK(listed == expected);
+  FUZZ_CHECK(listed == expected);
   CloseDirect3D();
   return 0;
 }

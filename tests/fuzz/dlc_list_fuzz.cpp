@@ -34,7 +34,8 @@ const char kPluginsTxt[] =
     "# Please do not modify this file.\r\n"
     "Quorvex4.esm\r\n";
 const char* const kEndings[] = {".esm", ".esp", ".ESM", ".Esp", ".eSm", ".txt", "", ".esm.bak"};
-const char* const kBaseFiles[] = {"Quorvex4.esm", "Update.esm", "quorvex4.esm", "UPDATE.ESM"};
+// The base files' names in the cases a Data folder may hold them, before an ending.
+const char* const kBaseStems[] = {"Quorvex4", "Update", "quorvex4", "UPDATE"};
 // Bytes from 0x80 up: characters of the 8-bit file and beyond it.
 constexpr wchar_t kWide[8] = {0x00E9, 0x00FF, 0x0080, 0x00A0, 0x4E2D, 0x0152, 0x00C9, 0x2019};
 
@@ -110,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < entries; ++i) {
     std::wstring name;
     if (input.ConsumeIntegralInRange(0, 7) == 0)
-      name = NameFrom(kBaseFiles[input.ConsumeIntegralInRange(0, 3)]);
+      name = NameFrom(std::string(kBaseStems[input.ConsumeIntegralInRange(0, 3)]) +
+                      kEndings[input.ConsumeIntegralInRange(0, 7)]);
     else
       name = NameFrom(input.ConsumeRandomLengthString(16)) +
              NameFrom(kEndings[input.ConsumeIntegralInRange(0, 7)]);

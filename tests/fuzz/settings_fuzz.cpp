@@ -1,20 +1,30 @@
 // The display and advanced records read from arbitrary preferences and preset INI text,
 // then one of four ways they reach the preferences INI, as the input chooses: the
-// display write, the advanced write, a preset's four display fields, or a whole preset
-// applied. Checks, with the records compared field by field (the fade floats by the text
-// they write, which holds six significant digits):
+// display write, the advanced write (each alone or in a batch, as Options OK makes
+// them), a preset's four display fields, or a whole preset applied. The preferences INI
+// may be a symbolic or a hard link to a file in a synced folder. Checks, with the
+// records compared field by field (the floats by value, to the six significant digits
+// their text holds):
 // - a write then a read gives the records read before (but for the two advanced levels
 //   that are written as others): the display write keeps what the advanced read finds,
 //   and the advanced write what the display read finds;
+// - the records written into an empty file hold, by this target's own reading of the
+//   lines, every display field and every field stored in a key of its own, each key in
+//   the section this target's own list (the golden files' sections) gives it and no key
+//   outside the list; the list is held against a whole write at the first input;
 // - every key of the file outside the two records keeps its value, and no key of the
-//   records goes into another section than this target's own list (the golden files'
-//   sections) gives it;
+//   records goes into another section than the list gives it;
 // - a second write leaves the file's bytes as they are;
 // - a preset read changes only its own fields, and those survive a write and a read
 //   back of the preferences INI;
 // - a preset applied leaves its file byte for byte, and the preferences then read as
 //   the preset's records read, the player's size and window mode kept; a tier without a
-//   preset, or a preset without its file, changes nothing.
+//   preset, or a preset without its file, changes nothing;
+// - a linked preferences INI stays linked to its file, every name reads the same bytes,
+//   and no copy is left beside either.
+#include <cmath>
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -22,11 +32,14 @@
 #include <vector>
 
 #include "advanced/advanced_settings.h"
+#include "advanced/level_tables.h"
 #include "display/direct3d.h"
 #include "display/presets.h"
 #include "options/display_settings.h"
+#include "platform/files.h"
 #include "platform/host/control.h"
 #include "platform/ini.h"
+#include "settings/ini_batch.h"
 #include "settings/ini_files.h"
 #include "settings/typed_ini.h"
 #include "tests/fuzz/fuzz_launcher.h"
@@ -44,23 +57,45 @@ bool Same(const DisplaySettingsRecord& a, const DisplaySettingsRecord& b) {
          a.blurShader == b.blurShader && a.highDynamicRange == b.highDynamicRange;
 }
 
-// Every field of the record by name, the fade floats by the text they write.
-std::string Text(const AdvancedSettingsRecord& record) {
-  std::string text;
-  ForEachAdvancedField(record, [&text](const char* name, const auto& value) {
-    text += name;
-    text += ' ';
+// Two floats as the same value, to the six significant digits their text holds.
+bool SameValue(float a, float b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  if (std::isinf(a) || std::isinf(b)) return a == b;
+  return std::fabs(a - b) <= 5e-6f * std::fmax(std::fabs(a), std::fabs(b)) + 1e-38f;
+}
+
+// The record's floats, and every other field by name.
+struct Fields {
+  std::vector<float> floats;
+  std::vector<std::string> others;
+};
+Fields FieldsOf(const AdvancedSettingsRecord& record) {
+  Fields fields;
+  ForEachAdvancedField(record, [&fields](const char* name, const auto& value) {
     if constexpr (std::is_same_v<std::decay_t<decltype(value)>, float>)
-      text += fuzz::Printable(FormatIniFloat(value));
+      fields.floats.push_back(value);
     else
-      text += std::to_string(+value);
-    text += ' ';
+      fields.others.push_back(std::string(name) + " " + std::to_string(+value));
   });
-  return text;
+  return fields;
 }
 
 bool Same(const AdvancedSettingsRecord& a, const AdvancedSettingsRecord& b) {
-  return Text(a) == Text(b);
+  const Fields fa = FieldsOf(a), fb = FieldsOf(b);
+  for (std::size_t i = 0; i < fa.floats.size(); ++i)
+    if (!SameValue(fa.floats[i], fb.floats[i])) return false;
+  return fa.others == fb.others;
+}
+
+// Every field by name, the floats to nine digits, for a broken invariant's report.
+std::string Text(const AdvancedSettingsRecord& record) {
+  std::string text;
+  ForEachAdvancedField(record, [&text](const char* name, const auto& value) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.9g", static_cast<double>(value));
+    text += std::string(name) + " " + number + " ";
+  });
+  return text;
 }
 
 void Dump(const char* what, const AdvancedSettingsRecord& a) {
@@ -168,11 +203,179 @@ std::vector<fuzz::Probe> Outside(const std::wstring& path, const fuzz::IniNames&
 using fuzz::Bytes;
 
 enum class Way { Display, Advanced, PresetFields, Preset };
+enum class Link { None, Symbolic, Hard };
+
+using Lines = std::map<std::pair<std::wstring, std::wstring>, std::wstring>;
+
+// This target's own reading of a file a write made from nothing: "[Section]" lines and
+// "key=value" lines, names as a call means them, every key once.
+Lines OwnReading(const std::string& bytes) {
+  Lines lines;
+  const std::wstring text = fuzz::DecodeIni(bytes);
+  std::wstring section;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find(L"\r\n", at);
+    FUZZ_CHECK(end != std::wstring::npos);  // every line ends with CR LF
+    const std::wstring line = text.substr(at, end - at);
+    at = end + 2;
+    if (line.empty()) continue;
+    if (line.front() == L'[' && line.back() == L']') {
+      section = fuzz::Meant(line.substr(1, line.size() - 2));
+      continue;
+    }
+    const std::size_t equals = line.find(L'=');
+    FUZZ_CHECK(equals != std::wstring::npos);
+    FUZZ_CHECK(lines.emplace(std::make_pair(section, fuzz::Meant(line.substr(0, equals))),
+                             line.substr(equals + 1)).second);
+  }
+  return lines;
+}
+
+// The keys stored straight from a field, as this target knows them.
+enum class Stored { Flag, Float, Thousands };
+struct OwnKey {
+  const char* field;
+  const wchar_t *section, *key;
+  Stored as;
+};
+const OwnKey kOwnKeys[] = {
+    {"screenSpaceReflections", L"LightingShader", L"bScreenSpaceReflections", Stored::Flag},
+    {"wetness", L"Display", L"bEnableWetnessMaterials", Stored::Flag},
+    {"rainOcclusion", L"Display", L"bEnableRainOcclusion", Stored::Flag},
+    {"motionBlur", L"Imagespace", L"bMBEnable", Stored::Flag},
+    {"lensFlare", L"Imagespace", L"bLensFlare", Stored::Flag},
+    {"actorFade", L"LOD", L"fLODFadeOutMultActors", Stored::Float},
+    {"itemFade", L"LOD", L"fLODFadeOutMultItems", Stored::Float},
+    {"objectFade", L"LOD", L"fLODFadeOutMultObjects", Stored::Float},
+    {"grassFade", L"Grass", L"fGrassStartFadeDistance", Stored::Thousands},
+};
+
+std::wstring Number(long long value) { return std::to_wstring(value); }
+
+void ExpectLine(const Lines& lines, const wchar_t* section, const wchar_t* key,
+                const std::wstring& value) {
+  const auto found = lines.find({fuzz::Meant(section), fuzz::Meant(key)});
+  if (found != lines.end() && found->second == value) return;
+  std::fprintf(stderr, "[%s] %s is \"%s\", not \"%s\"\n", fuzz::Printable(section).c_str(),
+               fuzz::Printable(key).c_str(),
+               found == lines.end() ? "(missing)" : fuzz::Printable(found->second).c_str(),
+               fuzz::Printable(value).c_str());
+  fuzz::Broken("a record written holds its fields, by this target's reading", __FILE__, __LINE__);
+}
+
+// Every key of the file is one of this target's list, under the section it gives.
+void CheckAllListed(const Lines& lines) {
+  static const auto recordKeys = RecordKeys();
+  for (const auto& [name, value] : lines) {
+    if (recordKeys.count(name)) continue;
+    std::fprintf(stderr, "[%s] %s is written, and not in this target's list\n",
+                 fuzz::Printable(name.first).c_str(), fuzz::Printable(name.second).c_str());
+    fuzz::Broken("the records write only the keys of this target's list", __FILE__, __LINE__);
+  }
+}
+
+// The records written into a file of nothing: every display field and every field kept
+// in a key of its own is there, the floats by value.
+void CheckWrittenFromNothing(const DisplaySettingsRecord& d, const AdvancedSettingsRecord& a) {
+  static const std::wstring kEmpty = L"C:\\Fuzz\\written.ini";
+  host::WriteFile(kEmpty, "");
+  const std::wstring remembered = CurrentIniPath;
+  CurrentIniPath = kEmpty;
+  const DisplaySettingsRecord display = DisplaySettings;
+  const AdvancedSettingsRecord advanced = AdvancedSettings;
+  DisplaySettings = d;
+  AdvancedSettings = a;
+  WriteDisplaySettings();
+  WriteAdvancedSettings();
+  DisplaySettings = display;
+  AdvancedSettings = advanced;
+  CurrentIniPath = remembered;
+  const Lines lines = OwnReading(Bytes(kEmpty));
+  host::RemovePath(kEmpty);
+  CheckAllListed(lines);
+
+  auto flag = [](bool on) { return std::wstring(on ? L"1" : L"0"); };
+  ExpectLine(lines, L"Display", L"iAdapter", L"0");
+  ExpectLine(lines, L"Display", L"iSize W", Number(d.width));
+  ExpectLine(lines, L"Display", L"iSize H", Number(d.height));
+  ExpectLine(lines, L"Display", L"sAntiAliasing",
+             d.antiAliasing == 0 ? L"" : d.antiAliasing == 1 ? L"FXAA" : L"TAA");
+  ExpectLine(lines, L"Display", L"iMaxAnisotropy", Number(static_cast<std::int32_t>(d.maxAnisotropy)));
+  ExpectLine(lines, L"Display", L"iPresentInterval", L"1");
+  ExpectLine(lines, L"Display", L"bFull Screen", flag(d.fullScreen));
+  ExpectLine(lines, L"Display", L"bBorderless", flag(d.fullScreen || d.borderless));
+  ExpectLine(lines, L"BlurShaderHDR", L"bDoHighDynamicRange", flag(d.highDynamicRange));
+  ExpectLine(lines, L"BlurShader", L"bUseBlurShader", flag(d.blurShader));
+  ExpectLine(lines, L"Launcher", L"uLastAspectRatio", Number(d.aspect));
+
+  ForEachAdvancedField(a, [&](const char* name, const auto& value) {
+    for (const OwnKey& own : kOwnKeys) {
+      if (std::string(own.field) != name) continue;
+      using Type = std::decay_t<decltype(value)>;
+      if constexpr (std::is_same_v<Type, bool>) {
+        ExpectLine(lines, own.section, own.key, flag(value));
+      } else if constexpr (std::is_same_v<Type, float>) {
+        const auto found = lines.find({fuzz::Meant(own.section), fuzz::Meant(own.key)});
+        FUZZ_CHECK(found != lines.end());
+        const std::string text(found->second.begin(), found->second.end());
+        char* end = nullptr;
+        const float stored = static_cast<float>(std::strtod(text.c_str(), &end));
+        if (*end != '\0' || !SameValue(stored, value)) {
+          std::fprintf(stderr, "%s %.9g is written as \"%s\"\n", name, static_cast<double>(value),
+                       text.c_str());
+          fuzz::Broken("a float is written as its value to six significant digits", __FILE__, __LINE__);
+        }
+      } else {
+        ExpectLine(lines, own.section, own.key,
+                   Number(static_cast<std::int32_t>(static_cast<std::uint32_t>(value) * 1000u)));
+      }
+    }
+  });
+}
+
+// The list is what a whole write writes: every field at a level with a row, a flag on;
+// and every field the record keeps in a key of its own is one this target knows.
+void HoldTheListToAWholeWrite() {
+  std::size_t known = 0;
+  ForEachAdvancedField(AdvancedSettings, [&](const char* name, const auto&) {
+    for (const OwnKey& own : kOwnKeys) known += std::string(own.field) == name ? 1 : 0;
+  });
+  if (known != std::size(kOwnKeys) || known != kAdvancedFieldKeyCount) {
+    std::fprintf(stderr, "the record keeps %zu fields in keys of their own, this target knows %zu of its %zu\n",
+                 kAdvancedFieldKeyCount, known, std::size(kOwnKeys));
+    fuzz::Broken("this target knows every field kept in a key of its own", __FILE__, __LINE__);
+  }
+  AdvancedSettingsRecord whole;
+  ForEachAdvancedField(whole, [](const char*, auto& value) {
+    using Type = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<Type, bool>) value = true;
+    else if constexpr (std::is_same_v<Type, float>) value = 1.5f;
+    else value = 2;
+  });
+  static const std::wstring kWhole = L"C:\\Fuzz\\whole.ini";
+  host::WriteFile(kWhole, "");
+  CurrentIniPath = kWhole;
+  AdvancedSettings = whole;
+  WriteDisplaySettings();
+  WriteAdvancedSettings();
+  const Lines lines = OwnReading(Bytes(kWhole));
+  host::RemovePath(kWhole);
+  CheckAllListed(lines);
+  for (const auto& [section, key] : RecordKeys()) {
+    if (lines.count({section, key})) continue;
+    std::fprintf(stderr, "[%s] %s is in this target's list, and a whole write leaves it out\n",
+                 fuzz::Printable(section).c_str(), fuzz::Printable(key).c_str());
+    fuzz::Broken("this target's list is the keys a whole write writes", __FILE__, __LINE__);
+  }
+  ResetLauncherState();
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzz::FreshInput fresh;
+  static const bool held = (HoldTheListToAWholeWrite(), true);
+  (void)held;
   FuzzedDataProvider input(data, size);
   fuzz::RegisterInstall();
   host::SetDirect3D(host::Direct3DRuntime::Works);
@@ -199,6 +402,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DisplaySettings.otherWidth = input.ConsumeIntegral<std::int32_t>();
   DisplaySettings.otherHeight = input.ConsumeIntegral<std::int32_t>();
   const auto way = static_cast<Way>(input.ConsumeIntegralInRange(0, 3));
+  // The preferences INI linked into a synced folder: the text is the link's file's.
+  const Link link = static_cast<Link>(input.ConsumeIntegralInRange(0, 3) % 3);
+  const bool batched = input.ConsumeBool();
+  const std::wstring synced = L"C:\\Synced\\Quorvex4Prefs.ini";
+  if (link != Link::None) {
+    host::WriteFile(synced, current);
+    host::RemovePath(prefs);
+    FUZZ_CHECK(host::MakeLink(prefs, synced, link == Link::Symbolic));
+  }
+  auto checkLinks = [&] {
+    if (link == Link::None) return;
+    FUZZ_CHECK(Bytes(prefs) == Bytes(synced));
+    if (link == Link::Symbolic) FUZZ_CHECK(platform::LinkTarget(prefs) == synced);
+    if (link == Link::Hard) FUZZ_CHECK(platform::FileNameCount(prefs) == 2);
+    FUZZ_CHECK(!platform::PathExists(IniCopyPath(synced)) && !platform::PathExists(IniCopyPath(prefs)));
+  };
+  // A write alone, or in a batch as Options OK makes it.
+  auto write = [&](void (*writer)()) {
+    if (batched) BeginIniBatch(prefs);
+    writer();
+    if (batched) FUZZ_CHECK(EndIniBatch());
+  };
 
   CurrentIniPath = prefs;
   ReadBoth();
@@ -206,19 +431,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const AdvancedSettingsRecord advanced = AdvancedSettings;
   const fuzz::IniNames names = fuzz::GuessIniNames(current, 6);
   const std::vector<fuzz::Probe> outside = Outside(prefs, names);
+  CheckWrittenFromNothing(display, advanced);
 
   // An 8-bit file whose first line begins like a byte-order mark once its blanks are
   // gone reads as another encoding after a rewrite (the INI engine's own target says more).
   auto sameEncoding = [&] { return fuzz::EncodingOf(Bytes(prefs)) == fuzz::EncodingOf(current); };
-  auto writeTwice = [&](void (*write)()) {
+  auto writeTwice = [&](void (*writer)()) {
     const std::string written = Bytes(prefs);
-    write();
+    writer();
     FUZZ_CHECK(Bytes(prefs) == written);
   };
 
   switch (way) {
     case Way::Display:
-      WriteDisplaySettings();
+      write(WriteDisplaySettings);
+      checkLinks();
       if (!sameEncoding()) return 0;
       CheckNoKeyElsewhere(prefs, current);
       ReadBoth();
@@ -228,7 +455,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       writeTwice(WriteDisplaySettings);
       break;
     case Way::Advanced:
-      WriteAdvancedSettings();
+      write(WriteAdvancedSettings);
+      checkLinks();
       if (!sameEncoding()) return 0;
       CheckNoKeyElsewhere(prefs, current);
       ReadBoth();
@@ -250,6 +478,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(Bytes(kPreset) == preset);
       CurrentIniPath = prefs;
       WriteDisplaySettings();
+      checkLinks();
       if (!sameEncoding()) return 0;
       ReadDisplaySettings();
       CheckSame("the preset's fields survive a write and a read", expected, DisplaySettings);
@@ -279,6 +508,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
       const std::size_t messages = host::ShownMessages().size();
       ApplyPreset(tier.tier);
+      checkLinks();
       FUZZ_CHECK(CurrentIniPath == prefs);
       FUZZ_CHECK(host::ShownMessages().size() == messages + (tier.file ? 1 : 0));
       if (exists) FUZZ_CHECK(Bytes(file) == preset);

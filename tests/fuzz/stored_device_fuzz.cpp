@@ -8,12 +8,15 @@
 // - the stored value reads back as the description, its line breaks as blanks, all of
 //   it up to 258 characters, the start of it beyond;
 // - no other key of the file changes, and a read-only file keeps its bytes and has no
-//   new card, since it cannot record one.
+//   new card, since it cannot record one;
+// - a preferences INI that is a symbolic or hard link to a synced file stays so, every
+//   name reads the same bytes, and no copy is left beside either.
 #include <string>
 
 #include "display/direct3d.h"
 #include "platform/files.h"
 #include "platform/host/control.h"
+#include "settings/ini_batch.h"
 #include "settings/typed_ini.h"
 #include "tests/fuzz/fuzz_launcher.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -62,6 +65,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CurrentIniPath = kPrefs;
   const std::string first = DescriptionFrom(input.ConsumeRandomLengthString(600));
   const bool readOnly = input.ConsumeIntegralInRange(0, 7) == 0;
+  // 0 and 1: a file of its own; 2: a symbolic link to the synced file; 3: a hard link.
+  const int link = input.ConsumeIntegralInRange(0, 3);
+  const std::wstring synced = L"C:\\Synced\\Prefs.ini";
+  if (link >= 2) {
+    host::WriteFile(synced, prefs);
+    host::RemovePath(kPrefs);
+    FUZZ_CHECK(host::MakeLink(kPrefs, synced, link == 2));
+  }
+  auto checkLinks = [&] {
+    if (link < 2) return;
+    FUZZ_CHECK(fuzz::Bytes(kPrefs) == fuzz::Bytes(synced));
+    FUZZ_CHECK(link == 2 ? platform::LinkTarget(kPrefs) == synced : platform::FileNameCount(kPrefs) == 2);
+    FUZZ_CHECK(!platform::PathExists(IniCopyPath(synced)) && !platform::PathExists(IniCopyPath(kPrefs)));
+  };
 
   const fuzz::IniNames names = fuzz::GuessIniNames(prefs, 6);
   const std::vector<fuzz::Probe> others =
@@ -74,12 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::SetAttributes(kPrefs, platform::kAttributeReadOnly);
     FUZZ_CHECK(!Check(first));
     FUZZ_CHECK(host::ReadFile(kPrefs).value_or("") == prefs);
+    checkLinks();
     CloseDirect3D();
     return 0;
   }
 
   const bool firstStart = fuzz::IniRead(kPrefs, L"Display", L"sD3DDevice") == L"\x01none";
   const bool changed = Check(first);
+  checkLinks();
   // An 8-bit file whose first line looks like a byte-order mark reads as another
   // encoding after a rewrite (the INI engine's own target says more).
   if (fuzz::EncodingOf(host::ReadFile(kPrefs).value_or("")) != fuzz::EncodingOf(prefs)) return 0;
@@ -102,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(Check(second));
   FUZZ_CHECK(!Check(second));
   checkOthers();
+  checkLinks();
   CloseDirect3D();
   return 0;
 }

@@ -106,6 +106,21 @@ TEST_F(Keyboard, TabAndShiftTabWalkTheTabStopsInTemplateOrder) {
   EXPECT_TRUE(commands.empty());
 }
 
+// Shift as it was when the fetched key was pressed, whatever Ctrl was, for the panel's
+// Shift+Tab: the loop asks right after the fetch.
+TEST_F(Keyboard, ShiftWasDownTellsOfTheKeyJustFetched) {
+  FocusOn(kFirstList);
+  for (unsigned modifiers : {0u, kShift, kControl, kShift | kControl, 0u}) {
+    SCOPED_TRACE(modifiers);
+    testenv::QueueKey(platform::kKeyTab, modifiers);
+    platform::QueuedMessage message;
+    ASSERT_TRUE(platform::FetchMessage(message));
+    EXPECT_EQ(platform::KeyPressedIn(message, dialog), platform::kKeyTab);
+    EXPECT_EQ(platform::ShiftWasDown(), (modifiers & kShift) != 0);
+    RunKeys(dialog, kCancel);  // the key's release
+  }
+}
+
 // The arrows move the focus within a group of buttons and round it, past a disabled
 // one; moving presses nothing.
 TEST_F(Keyboard, ArrowsMoveWithinAGroupOfButtons) {

@@ -450,4 +450,23 @@ TEST_F(LauncherResources, AdvancedSheetPagesAreChildDialogsWithTheirTabStops) {
   }
 }
 
+// Every control lies inside its dialog or page as the template places it: one placed
+// past an edge is cut off or never seen. A drop-down list's template height is that of
+// the list dropped, which may reach past the dialog; closed it is one line.
+TEST_F(LauncherResources, EveryControlLiesInsideItsDialog) {
+  constexpr short kClosedListHeight = 14;
+  for (const auto& [id, script] : Scripts().dialogs) {
+    ReadTemplate dialog;
+    ASSERT_TRUE(ReadDialogTemplate(module, id, dialog));
+    for (const ReadControl& control : dialog.controls) {
+      const short height = ClassName(control.type) == L"combobox" ? kClosedListHeight : control.height;
+      EXPECT_TRUE(control.x >= 0 && control.y >= 0 && control.x + control.width <= dialog.width &&
+                  control.y + height <= dialog.height)
+          << "control " << control.id << " of template " << id << " at " << control.x << ", "
+          << control.y << ", " << control.width << " x " << height << " is not inside its "
+          << dialog.width << " x " << dialog.height;
+    }
+  }
+}
+
 }  // namespace

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -218,6 +220,27 @@ TEST_F(AdvancedSettingsTest, EveryOfferedLevelReadsBackAfterItIsWritten) {
   }
 }
 
+// Every flag of the record, whatever the list holds: the first as given, the next its
+// opposite, and so on.
+void SetFlags(Record& record, bool first) {
+  bool next = first;
+  ForEachAdvancedField(record, [&](const char*, auto& value) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>) {
+      value = next;
+      next = !next;
+    }
+  });
+}
+
+// The record's flags by name.
+std::map<std::string, bool> FlagsOf(const Record& record) {
+  std::map<std::string, bool> flags;
+  ForEachAdvancedField(record, [&](const char* name, const auto& value) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>) flags[name] = value;
+  });
+  return flags;
+}
+
 TEST_F(AdvancedSettingsTest, SingleKeyFieldsReadBackWhatWasWritten) {
   const struct {
     bool flag;
@@ -237,11 +260,7 @@ TEST_F(AdvancedSettingsTest, SingleKeyFieldsReadBackWhatWasWritten) {
     SCOPED_TRACE(std::to_string(c.fade) + " " + std::to_string(c.grass));
     Put("");
     AdvancedSettings = Record{};
-    AdvancedSettings.screenSpaceReflections = c.flag;
-    AdvancedSettings.wetness = !c.flag;
-    AdvancedSettings.rainOcclusion = c.flag;
-    AdvancedSettings.motionBlur = !c.flag;
-    AdvancedSettings.lensFlare = c.flag;
+    SetFlags(AdvancedSettings, c.flag);
     AdvancedSettings.actorFade = c.fade;
     AdvancedSettings.itemFade = c.item;
     AdvancedSettings.objectFade = -c.fade;
@@ -249,11 +268,9 @@ TEST_F(AdvancedSettingsTest, SingleKeyFieldsReadBackWhatWasWritten) {
     WriteAdvancedSettings();
     AdvancedSettings = Record{};
     ReadAdvancedSettings();
-    EXPECT_EQ(AdvancedSettings.screenSpaceReflections, c.flag);
-    EXPECT_EQ(AdvancedSettings.wetness, !c.flag);
-    EXPECT_EQ(AdvancedSettings.rainOcclusion, c.flag);
-    EXPECT_EQ(AdvancedSettings.motionBlur, !c.flag);
-    EXPECT_EQ(AdvancedSettings.lensFlare, c.flag);
+    Record flags;
+    SetFlags(flags, c.flag);
+    EXPECT_EQ(FlagsOf(AdvancedSettings), FlagsOf(flags));
     EXPECT_EQ(AdvancedSettings.actorFade, c.fadeBack);
     EXPECT_EQ(AdvancedSettings.itemFade, c.itemBack);
     EXPECT_EQ(AdvancedSettings.objectFade, -c.fadeBack);
@@ -425,6 +442,30 @@ std::vector<std::string> EveryReadKey(const std::string& text) {
         "TerrainManager/fTreeLoadDistance"})
     keys.push_back(std::string(key) + "=" + text);
   return keys;
+}
+
+// The list is every key the read looks at, and no other: files that lead the read down
+// each of its paths, on an adapter whose flex keys it reads.
+TEST_F(AdvancedSettingsTest, EveryReadKeyIsTheListOfWhatTheReadReads) {
+  UseVendor(kNvidia);
+  std::set<std::string> listed, read;
+  for (const std::string& entry : EveryReadKey("")) {
+    std::string name = entry.substr(0, entry.find('='));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    listed.insert(name);
+  }
+  for (const char* text : {"0", "1", "3", "99999999999"}) {
+    PutKeys(EveryReadKey(text));
+    host::RecordIniReads();
+    ReadAdvancedSettings();
+    for (const auto& [section, key] : host::IniReads()) {
+      std::string name = std::string(section.begin(), section.end()) + "/" + std::string(key.begin(), key.end());
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      read.insert(name);
+    }
+  }
+  for (const std::string& name : read) EXPECT_TRUE(listed.count(name)) << name << " is read, and not in EveryReadKey";
+  for (const std::string& name : listed) EXPECT_TRUE(read.count(name)) << name << " is in EveryReadKey, and never read";
 }
 
 TEST_F(AdvancedSettingsTest, UnreadableKeysGiveTheDefaults) {
@@ -623,7 +664,8 @@ TEST_F(AdvancedSettingsTest, TablesCoverTheOfferedLevelsWithTheirWriters) {
       }
     }
   }
-  EXPECT_EQ(keys, 44u);
+  // One key each, no more: the golden file of the highest rows holds every key once.
+  EXPECT_EQ(keys, IniKeys(Fixture("ultra_rows.ini")).size());
   EXPECT_EQ(unsignedKeys, (std::vector<std::wstring>{L"uiShadowFilter", L"uiOrthoShadowFilter"}));
   for (const FieldKey& field : AdvancedFieldKeys) EXPECT_NE(field.writer, IniWriter::UInt);
 }

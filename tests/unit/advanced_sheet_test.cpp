@@ -1,11 +1,17 @@
 #include "advanced/advanced_sheet.h"
 
+#include <cwctype>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/common_controls.h"
 #include "platform/controls.h"
 #include "platform/host/dialog_input.h"
+#include "platform/host/rc_script.h"
 #include "platform/property_sheet.h"
 #include "platform/ui.h"
 #include "platform/windows_ui.h"
@@ -198,6 +204,76 @@ TEST_F(AdvancedSheetTest, TitleTabsOkAndLabelsInThePlayersLanguage) {
   }
   // The tabs carry the page titles.
   EXPECT_EQ(host::SheetTabTitles(AdvancedSheet), (std::vector<std::wstring>{Text(TEXT_DETAIL_PAGE), Text(TEXT_VIEW_DISTANCE_PAGE)}));
+}
+
+// Every field of the record by name, as text.
+std::map<std::string, std::string> Fields(const AdvancedSettingsRecord& record) {
+  std::map<std::string, std::string> fields;
+  ForEachAdvancedField(record, [&](const char* name, const auto& value) {
+    std::ostringstream text;
+    text << +value;
+    fields[name] = text.str();
+  });
+  return fields;
+}
+
+// The pages as their script gives them, read apart from the sheet's own tables: every
+// control with a caption shows a text of the player's block instead, every list, check
+// box and slider changes one field of the record when used, and every field has one.
+// A control added to a page and to no table, or a field without its control, is named.
+TEST_F(AdvancedSheetTest, EveryControlOfThePagesHasItsTextAndItsField) {
+  script::Scripts scripts;
+  script::ReadScript(SourceFile("resources/advanced_sheet.rc"), "advanced_sheet.rc",
+                     script::ReadIdNames(SourceFile("resources/resource_ids.h")), scripts);
+  std::set<std::wstring> blockTexts;
+  for (int n = 0; n < TEXTS_PER_BLOCK; ++n) blockTexts.insert(Text(n));
+  OpenAdvancedSheet();
+  std::map<std::string, int> controlOf;  // field: the control that changes it
+  for (const int page : {IDD_SHEET_DETAIL, IDD_SHEET_VIEW_DISTANCE}) {
+    ASSERT_TRUE(scripts.dialogs.count(page));
+    for (const script::ControlTemplate& control : scripts.dialogs.at(page).controls) {
+      SCOPED_TRACE("control " + std::to_string(control.id) + " of page " + std::to_string(page));
+      const platform::WindowHandle window = Control(control.id);
+      ASSERT_NE(window, nullptr);
+      if (!control.text.empty()) {
+        EXPECT_TRUE(blockTexts.count(platform::TextOf(window)))
+            << "still shows \"" << std::string(control.text.begin(), control.text.end())
+            << "\": no text of the player's";
+      }
+      std::wstring kind = control.className;
+      for (auto& c : kind) c = static_cast<wchar_t>(std::towlower(c));
+      const bool checkBox = kind == L"button" && (control.style & 0xF) == 3;
+      if (kind != L"combobox" && kind != L"msctls_trackbar32" && !checkBox) continue;
+      // Used as a player uses it, from the record as the sheet shows it.
+      ShowPageOf(control.id);
+      std::set<std::string> changed;
+      auto use = [&](const std::function<void()>& act) {
+        const auto before = Fields(AdvancedSettings);
+        act();
+        for (const auto& [name, value] : Fields(AdvancedSettings))
+          if (before.at(name) != value) changed.insert(name);
+      };
+      if (checkBox) {
+        use([&] { host::ClickControl(window); });
+      } else if (kind == L"combobox") {
+        for (int i = platform::ListCount(window) - 1; i >= 0; --i)
+          use([&] { ASSERT_TRUE(host::PickListEntry(window, i)); });
+      } else {
+        for (const int end : {platform::SliderMinimum(window), platform::SliderMaximum(window)})
+          use([&] { ASSERT_TRUE(host::DragSlider(window, end)); });
+      }
+      if (changed.size() != 1) {
+        ADD_FAILURE() << "changes " << changed.size() << " fields of the record";
+        continue;
+      }
+      const std::string& field = *changed.begin();
+      EXPECT_FALSE(controlOf.count(field)) << field << " is control " << controlOf[field] << "'s too";
+      controlOf[field] = control.id;
+    }
+  }
+  for (const auto& [name, value] : Fields(AdvancedSettings)) {
+    EXPECT_TRUE(controlOf.count(name)) << "no control of the sheet changes " << name;
+  }
 }
 
 TEST_F(AdvancedSheetTest, FindsControlsOnEitherPageAndNothingElse) {

@@ -110,9 +110,10 @@ TEST_F(Direct3D, EnumeratesModesByTheDesktopAndTheSelectedClass) {
       {"an other desktop keeps modes of its ratio", 1024, 768, Aspect16x9,
        {{1280, 1024, 60, kX8}, {800, 600, 60, kX8}, {1600, 1200, 60, kX8}, {1280, 720, 60, kX8}},
        {{1600, 900, 1600, 1200, 1}, {800, 450, 800, 600, 1}}},
-      // 1366 x 0.625 = 853.75: its fraction keeps it out.
-      {"a letterbox height with a fraction is skipped", 1920, 1080, Aspect16x10,
-       {{1366, 768, 60, kX8}}, {}},
+      // 1368 x 0.5625 = 769.5 fits in 855: only its fraction keeps it out; 1376 x 0.5625
+      // = 774 exactly.
+      {"a letterbox height with a fraction is skipped", 1920, 1200, Aspect16x9,
+       {{1368, 855, 60, kX8}, {1376, 860, 60, kX8}}, {{1376, 774, 1376, 860, 1}}},
       {"widths of 65535 do not overflow", 65535, 36863, Aspect16x9,
        {{65535, 36863, 60, kX8}}, {{65535, 36863, 65535, 36863, 1}}},
       {"no modes", 1920, 1080, Aspect16x9, {}, {}},

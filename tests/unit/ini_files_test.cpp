@@ -171,4 +171,27 @@ TEST_F(Bootstrap, ReadOnlyGameIniThatRefusesTheCopyIsReplacedAtTheNextStart) {
   EXPECT_TRUE(host::ShownMessages().empty());
 }
 
+// A game INI the player links into a synced folder is replaced through the link: the
+// link stays, the file it leads to gets the default's text, and every name reads it.
+TEST_F(Bootstrap, ALinkedGameIniIsReplacedThroughItsLink) {
+  const std::wstring synced = L"C:\\Synced\\Quorvex4.ini";
+  for (const bool symbolic : {true, false}) {
+    SCOPED_TRACE(symbolic ? "a symbolic link" : "a hard link");
+    SetUp();
+    PutDefault();
+    host::WriteFile(synced, "[General]\r\nsLanguage=en\r\n");
+    if (!host::MakeLink(GameIniPath(), synced, symbolic)) GTEST_SKIP() << "no links with these files";
+    BootstrapIniFiles();
+    EXPECT_EQ(host::ReadFile(synced), kDefaultIni);
+    EXPECT_EQ(Game(), kDefaultIni);
+    if (symbolic) {
+      EXPECT_EQ(platform::LinkTarget(GameIniPath()), synced) << "still a link";
+    } else {
+      EXPECT_EQ(platform::FileNameCount(synced), 2u) << "still one file of two names";
+    }
+    EXPECT_FALSE(platform::PathExists(IniCopyPath(synced)));
+    EXPECT_FALSE(platform::PathExists(IniCopyPath(GameIniPath())));
+  }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/host/rc_script.h"
 #include "platform/property_sheet.h"
 #include "platform/ui.h"
+#include "tests/language_rows.h"
 #include "tests/unit/options_fixture.h"
 
 namespace {
@@ -191,16 +192,16 @@ std::map<int, std::wstring> BlockTexts(int block) {
 
 // Each picture carries its name in the player's language, and says it is a button.
 TEST_F(PanelKeys, ThePicturesAreNamedInEveryBlock) {
-  const char* const steamNames[] = {"english", "french",    "italian", "german",   "spanish", "unused",
-                                    "polish",  "brazilian", "russian", "schinese", "japanese"};
-  for (int block = 0; block < 11; ++block) {
+  for (const LanguageRow& row : kLanguageRows) {
+    const int block = row.block;
     SCOPED_TRACE(block);
     SetUp();
     const std::map<int, std::wstring> texts = BlockTexts(block);
     ASSERT_EQ(texts.size(), static_cast<std::size_t>(TEXTS_PER_BLOCK));
     for (const auto& [number, text] : texts)
       host::SetStringResource(static_cast<unsigned>(10000 + 1000 * block + number), text);
-    host::SetSteam(host::Steam::Running, steamNames[block]);
+    // The block's Steam language, or where none chooses it its word.
+    host::SetSteam(host::Steam::Running, *row.steam ? row.steam : row.word);
     Create();
     const std::pair<int, int> names[] = {{kPlay, TEXT_PLAY_NAME}, {kOptions, TEXT_OPTIONS},
                                          {kSupport, TEXT_SUPPORT_NAME}, {kExit, TEXT_EXIT_NAME}};

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -89,6 +90,24 @@ TEST_F(Language, EveryStringsFileHasItsRowInTheTableAndEveryRowItsFile) {
   for (const std::string& file : files)
     ADD_FAILURE() << "resources/strings/" << file
                   << " has no row in resources/languages.def: it is never built";
+}
+
+// The preprocessor and tools/languages.py, the reader of the build, the checks and the
+// scripts, read the table alike: the configure step wrote the rows as the script read them.
+TEST_F(Language, EveryReaderReadsTheTableAlike) {
+  const LanguageRow script[] = {
+#include "language_rows_read.h"
+  };
+  ASSERT_EQ(std::size(script), std::size(kLanguageRows))
+      << "resources/languages.def holds rows one reader sees and the other does not";
+  for (std::size_t i = 0; i < std::size(script); ++i) {
+    const LanguageRow &cpp = kLanguageRows[i], &python = script[i];
+    SCOPED_TRACE("block " + std::to_string(cpp.block));
+    EXPECT_EQ(cpp.block, python.block);
+    for (const auto field : {&LanguageRow::file, &LanguageRow::word, &LanguageRow::steam,
+                             &LanguageRow::images, &LanguageRow::face})
+      EXPECT_STREQ(cpp.*field, python.*field);
+  }
 }
 
 // The tests report each row's Steam language (or, where none chooses the block, its

@@ -194,6 +194,22 @@ class WriteFaults : public LauncherTest {
             EXPECT_FALSE(ClaimsASave(message))
                 << "claims a save the file does not hold: " << Narrowed(message.text);
         }
+        // And says when a save did not reach the file: the not-saved box shows exactly
+        // when a key the clean run's saves changed lacks its new value, unless the start
+        // could not even record the card, which then is no new card and detects nothing.
+        // What the saves start from: the file, or the install's copy of it.
+        const auto base = IniKeys(Find(before, prefs).value_or(
+            Find(before, kCopiedFrom.at(prefs)).value_or("")));
+        bool lost = false;
+        for (const auto& [name, value] : keysOf(clean))
+          if (Find(base, name) != value && Find(keysOf(faulty), name) != value) lost = true;
+        const auto card = [](const auto& keys) { return Find(keys, "display/sd3ddevice"); };
+        const bool cardLost = card(keysOf(clean)) != card(base) && card(keysOf(faulty)) == card(base);
+        bool toldNotSaved = false;
+        for (const auto& message : host::ShownMessages())
+          toldNotSaved = toldNotSaved || message.caption + L"|" + message.text == L"s23|" + notSaved;
+        EXPECT_EQ(toldNotSaved, lost && !cardLost)
+            << (toldNotSaved ? "tells of a failed save the file holds" : "keeps quiet about a failed save");
       }
     }
   }

@@ -51,7 +51,7 @@ std::optional<std::string> FileBytes(const std::wstring& path) { return host::Re
 bool MakeLink(const std::wstring& link, const std::wstring& target, bool symbolic,
               std::string& whyNot) {
   if (host::MakeLink(link, target, symbolic)) return true;
-  whyNot = "the stand-in's files in memory have no links";
+  whyNot = "the stand-in made no link there";
   return false;
 }
 
