@@ -1,5 +1,6 @@
 #include "settings/ini_batch.h"
 
+#include "platform/file_io.h"
 #include "platform/files.h"
 #include "settings/current_ini.h"
 
@@ -43,13 +44,9 @@ std::wstring BatchPath() {
 
 }  // namespace
 
-std::wstring IniCopyPath(const std::wstring& file) {
-  if (file.empty()) return L"~";
-  // The last character turned into a tilde: the same length, never the file itself.
-  std::wstring copy = file;
-  copy.back() = copy.back() == L'~' ? L'_' : L'~';
-  return copy;
-}
+// The name the platform's replacements write beside a file: the same length, never the
+// file itself. An INI file and a list are never one file, so the two never meet.
+std::wstring IniCopyPath(const std::wstring& file) { return platform::ReplacementPath(file); }
 
 void BeginIniBatch(const std::wstring& path) {
   IniBatchRecord& b = IniBatch;
