@@ -33,39 +33,44 @@ WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver
 
 # Xvfb and the window manager on a free display number when there is no display, and
-# every process of the prefix, end when the sourcing shell exits.
+# every process of the prefix, end when the sourcing shell exits. Xvfb takes the number
+# itself and says which once it takes clients: two scripts that start at once (other
+# worktrees' tests) never share a display.
 wine_display() {
   trap 'wine_cleanup' EXIT
   [ -n "${DISPLAY:-}" ] && return 0
-  local n
-  for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-    WINE_XVFB_PID=$!
-    export DISPLAY=":$n"
-    local i
-    for i in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      sleep 0.1
-    done
-    "$LAUNCHER_ROOT/tools/window-manager.sh" >/dev/null 2>&1 &
-    WINE_WM_PID=$!
-    "$LAUNCHER_ROOT/tools/window-manager.sh" --ready
-    return
+  local said="$TMPDIR/xvfb-display.$$" number="" i
+  : >"$said"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$said" >/dev/null 2>&1 &
+  WINE_XVFB_PID=$!
+  for i in $(seq 1 600); do
+    number=$(tr -dc 0-9 <"$said")
+    [ -n "$number" ] && break
+    kill -0 "$WINE_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "no free X display" >&2
-  return 1
+  rm -f "$said"
+  if [ -z "$number" ]; then
+    echo "Xvfb gave no display number" >&2
+    return 1
+  fi
+  export DISPLAY=":$number"
+  "$LAUNCHER_ROOT/tools/window-manager.sh" >/dev/null 2>&1 &
+  WINE_WM_PID=$!
+  "$LAUNCHER_ROOT/tools/window-manager.sh" --ready
 }
 
+# The window manager and Xvfb end whatever wine_end says, and its failure is the result.
 wine_cleanup() {
-  wine_end
-  local pid
+  local status=0 pid
+  wine_end || status=$?
   for pid in "${WINE_WM_PID:-}" "${WINE_XVFB_PID:-}"; do
     [ -n "$pid" ] || continue
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
   WINE_WM_PID= WINE_XVFB_PID=
+  return "$status"
 }
 
 # The ids of the prefix's Wine processes that still run (not the shells and tools that

@@ -618,7 +618,7 @@ def advanced_sheet_from_the_options_dialog_by_clicks(wine):
 
     dialog = open_options(wine, panel)
     wine.click_control(dialog, ADVANCED)
-    owner = dialog["rect"]
+    owner = dialog["windows_rect"]  # where Windows has it, as the sheet's places
     places = placed_sheet(wine, "Quorvex4Launcher.exe", (owner[2], owner[1]))
     wine.screenshot("advanced_from_options")
 
@@ -1033,7 +1033,7 @@ def journey(wine, install, language, block):
     dialog = pick_by_keys(wine, dialog, RESOLUTION, "1280x720")
 
     wine.click_control(dialog, ADVANCED)
-    owner = dialog["rect"]
+    owner = dialog["windows_rect"]  # where Windows has it, as the sheet's places
     places = placed_sheet(wine, "Quorvex4Launcher.exe", (owner[2], owner[1]))
     # Shadow quality: the list dropped down, its fourth entry (Ultra) clicked.
     left, top, right, bottom = places.rects[("control", SHADOW_QUALITY)]
@@ -1376,7 +1376,7 @@ def advanced_sheet_by_keys(wine):
         (install / name).write_bytes(text.encode())
     prefs = wine.my_games() / "Quorvex4Prefs.ini"
     dialog = options_by_keys(wine, panel, launcher)
-    owner = dialog["rect"]
+    owner = dialog["windows_rect"]  # where Windows has it, as the sheet's places
     wine.key("Tab", "Tab", "Tab", "Left", "space")
     places = placed_sheet(wine, "Quorvex4Launcher.exe", (owner[2], owner[1]))
     wine.key("ctrl+Tab")
@@ -1420,7 +1420,7 @@ def main():
         return 0
     build, name = sys.argv[1], sys.argv[2]
     try:
-        with Wine(build) as wine:
+        with Wine(build, case=name) as wine:
             CASES[name](wine)
     except Failure as failure:
         print(f"FAILED {name}: {failure}")
