@@ -109,6 +109,16 @@ def fill_disk(folder, room=0):
         os.close(fd)
 
 
+def display_taken(n):
+    """Whether an X server has display n: its lock file or socket here, or its socket in
+    the abstract namespace, which servers under another /tmp (other worktrees' sandboxes)
+    share with this one, and which clients try first."""
+    if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+        return True
+    with open("/proc/net/unix") as sockets:
+        return any(fields[7:8] == [f"@/tmp/.X11-unix/X{n}"] for fields in map(str.split, sockets))
+
+
 def end_process(process, end):
     """Ends a process the harness started (end: its kill or terminate) and waits for it."""
     if process.poll() is None:
@@ -185,24 +195,32 @@ class Wine:
                               env=self.env, check=check, timeout=timeout).returncode == 0
 
     def _start_display(self):
-        # Xvfb takes a free display number itself and says which once it takes clients:
-        # two harnesses that start at once (other worktrees' tests) never share a display.
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                      "1920x1080x24", "-nolisten", "tcp"], pass_fds=(write,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as said:
-            ready, _, _ = select.select([said], [], [], 60)
-            number = said.readline().strip() if ready else ""
-        if not number.isdigit():
-            raise Failure("Xvfb gave no display number within a minute")
-        self.env["DISPLAY"] = f":{number}"
-        manager = ROOT / "tools" / "window-manager.sh"
-        self.window_manager = subprocess.Popen([str(manager)], env=self.env,
-                                               stdout=subprocess.DEVNULL,
-                                               stderr=subprocess.DEVNULL)
-        subprocess.run([str(manager), "--ready"], env=self.env, check=True, timeout=90)
+        for n in range(130, 200):
+            if display_taken(n):
+                continue
+            # The server says on this pipe when it takes clients; one that finds the number
+            # taken after all ends instead.
+            read, write = os.pipe()
+            self.xvfb = subprocess.Popen(["Xvfb", f":{n}", "-displayfd", str(write), "-screen",
+                                          "0", "1920x1080x24", "-nolisten", "tcp"],
+                                         pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+            os.close(write)
+            with os.fdopen(read) as said:
+                ready = (bool(select.select([said], [], [], 60)[0])  # "" when it ended
+                         and said.readline().strip() == str(n))
+            if not ready:
+                end_process(self.xvfb, self.xvfb.kill)
+                self.xvfb = None
+                continue
+            self.env["DISPLAY"] = f":{n}"
+            manager = ROOT / "tools" / "window-manager.sh"
+            self.window_manager = subprocess.Popen([str(manager)], env=self.env,
+                                                   stdout=subprocess.DEVNULL,
+                                                   stderr=subprocess.DEVNULL)
+            subprocess.run([str(manager), "--ready"], env=self.env, check=True, timeout=90)
+            return
+        raise Failure("no free X display")
 
     # --- paths ----------------------------------------------------------------
     def unix(self, windows_path):
