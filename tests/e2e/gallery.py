@@ -98,7 +98,7 @@ class Gallery:
         wine.click(*centre(panel, "play"))
         self.box(["Error"], f"{language}_no_sound", "no-sound message (Play)")
         second = wine.start(install / "Quorvex4Launcher.exe", env=env)
-        self.box([SECOND_START[0]], f"{language}_running", "already-running message")
+        self.box([RUNNING_CAPTION], f"{language}_running", "already-running message")
         wine.expect_exit_zero(second, who="the second start")
         quit_launcher(wine, launcher)
 
@@ -117,8 +117,13 @@ class Gallery:
         (self.out / "index.md").write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
-# The pictures of docs/gallery.md, in their order: name, words, whether the words name
-# the box's caption (text number), and whether it sits beside the one before.
+# The already-running message's caption: the same English in every language, as its text.
+RUNNING_CAPTION = "ERROR"
+
+
+# The pictures of docs/gallery.md, in their order: name, words, the box's caption that
+# the words name (a text number, or the caption itself), and whether it sits beside the
+# one before.
 DOC_PICTURES = (
     ("panel", "panel", None, False),
     ("options", "Options dialog", None, False),
@@ -130,10 +135,8 @@ DOC_PICTURES = (
     ("not_saved", "Its OK when the preferences INI is read-only", 23, False),
     ("no_sound", "Play without a sound device", "Error", False),
     ("running", "A second start while the launcher runs (the same English text in "
-     "every language)", SECOND_START[0], False),
+     "every language)", RUNNING_CAPTION, False),
 )
-# The already-running message is the same English text in every language.
-SECOND_START = ("ERROR", "ERROR, already running!")
 DOC_HEAD = """# Gallery
 
 The launcher's windows in every language, under Wine on a virtual display, made by
