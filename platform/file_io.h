@@ -23,7 +23,17 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes);
 
 // Writes a temporary file beside the target, flushes it, then moves it over the
 // target in one step. On any failure the target keeps its old bytes and the temporary
-// file is gone; a read-only target is never replaced.
+// file is gone; a read-only target is never replaced. The temporary file has one name
+// (ReplacementPath), and one a killed process left there goes first.
 bool ReplaceFileContents(const std::wstring& path, const std::string& bytes);
+
+// Beside the file, as long as its name (its last character made a tilde), never the
+// file itself: the same each time, so that one left by a process ended half way is found.
+inline std::wstring ReplacementPath(const std::wstring& path) {
+  if (path.empty()) return L"~";
+  std::wstring replacement = path;
+  replacement.back() = replacement.back() == L'~' ? L'_' : L'~';
+  return replacement;
+}
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "settings/ini_batch.h"
 
+#include "platform/file_io.h"
 #include "platform/files.h"
 #include "settings/current_ini.h"
 
@@ -22,6 +23,15 @@ void RemoveCopy(const std::wstring& copy) {
   platform::RemoveFile(copy);
 }
 
+// Install files may be read-only, and a copy takes the flag with it: the player's file
+// would then refuse every save, and a copy beside it could not be removed on failure.
+bool MakeWritable(const std::wstring& path) {
+  const std::uint32_t attributes = platform::GetAttributes(path);
+  return attributes != platform::kInvalidAttributes &&
+         (!(attributes & platform::kAttributeReadOnly) ||
+          platform::SetAttributes(path, platform::kAttributeNormal));
+}
+
 // Another name of the file would keep the old text after a replacement.
 bool SharesItsText(const std::wstring& file) { return platform::FileNameCount(file) > 1; }
 
@@ -34,13 +44,9 @@ std::wstring BatchPath() {
 
 }  // namespace
 
-std::wstring IniCopyPath(const std::wstring& file) {
-  if (file.empty()) return L"~";
-  // The last character turned into a tilde: the same length, never the file itself.
-  std::wstring copy = file;
-  copy.back() = copy.back() == L'~' ? L'_' : L'~';
-  return copy;
-}
+// The name the platform's replacements write beside a file: the same length, never the
+// file itself. An INI file and a list are never one file, so the two never meet.
+std::wstring IniCopyPath(const std::wstring& file) { return platform::ReplacementPath(file); }
 
 void BeginIniBatch(const std::wstring& path) {
   IniBatchRecord& b = IniBatch;
@@ -86,7 +92,8 @@ bool EndIniBatch() {
   const std::wstring copy = IniCopyPath(b.file);
   const bool copied = platform::PathExists(copy);
   // No copy and nothing spoiled: the batch wrote nothing into a file that is not there.
-  if (!b.spoiled && !copied) return true;
+  // A file that was there had its copy made at the start: one that went saved nothing.
+  if (!b.spoiled && !copied) return b.attributes == platform::kInvalidAttributes;
   if (!b.spoiled) {
     const bool attributesBack = b.attributes == platform::kInvalidAttributes ||
                                 PlainAttributes(b.attributes) ||
@@ -111,15 +118,11 @@ bool CopyIniFileOver(const std::wstring& from, const std::wstring& to) {
   RemoveCopy(copy);  // one a crash left, read-only when it came from the install
   // A copy's place that stays taken, or a file of several names, is copied over as it
   // stands, as the file would be without a copy.
-  if (platform::PathExists(copy) || SharesItsText(file)) return platform::CopyFileOver(from, file);
-  if (platform::CopyFileOver(from, copy)) {
-    // Install files may be read-only; a read-only copy could not be removed on failure.
-    const std::uint32_t attributes = platform::GetAttributes(copy);
-    const bool writable = attributes != platform::kInvalidAttributes &&
-                          (!(attributes & platform::kAttributeReadOnly) ||
-                           platform::SetAttributes(copy, platform::kAttributeNormal));
-    if (writable && platform::MoveFileOver(copy, file)) return true;
-  }
+  if (platform::PathExists(copy) || SharesItsText(file))
+    return platform::CopyFileOver(from, file) && MakeWritable(file);
+  if (platform::CopyFileOver(from, copy) && MakeWritable(copy) &&
+      platform::MoveFileOver(copy, file))
+    return true;
   RemoveCopy(copy);
   return false;
 }

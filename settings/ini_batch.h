@@ -38,5 +38,7 @@ bool IniBatchSpoiled();
 
 // Copies a file under the copy's name beside where `to` leads, then moves it over that
 // file, so that a failing copy never leaves it cut. A copy a crash left goes first; the
-// new copy loses a read-only flag before it moves.
+// new copy loses a read-only flag before it moves. Where a batch would write the file as
+// it stands (its copy's place stays taken, it has several names), so is it copied over,
+// and it loses the flag there.
 bool CopyIniFileOver(const std::wstring& from, const std::wstring& to);

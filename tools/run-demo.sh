@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the launcher, installs the demo game into the scratch
-# Wine prefix, registers it, and starts the launcher from there. Without a display it
-# runs on a virtual one, waits for the panel, saves a screenshot to
-# build/screenshots/demo.png and ends; it fails when no panel shows.
+# Wine prefix, registers it, and starts the launcher from there. With a display it says
+# so and ends when the launcher does. Without one it runs on a virtual one, waits for
+# the panel, saves a screenshot to build/screenshots/demo.png and ends; it fails when no
+# panel shows.
 set -eu
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -21,6 +22,7 @@ cp build/windows/Quorvex4Launcher.exe build/windows/tests/doubles/Quorvex4.exe "
   /t REG_SZ /d 'C:\Games\Quorvex4\' /f >/dev/null
 cd "$install"
 if [ -n "$had_display" ]; then
+  echo "run-demo: the launcher runs on $DISPLAY; this waits until it is closed (Exit)"
   # The prefix's processes end with this script (wine_display's trap), after the launcher.
   "$WINE" Quorvex4Launcher.exe "$@"
   exit

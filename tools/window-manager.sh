@@ -4,15 +4,16 @@
 # window to leave the screen, and message boxes have no caption bar. The Wine scripts
 # (tools/wine-env.sh, tests/e2e/harness.py) start it on the virtual display they start
 # and end it with that; its files stay in build/xdg with Wine's.
-# With --ready it waits, ten seconds at most, until the manager has taken the display,
-# and then makes it say it cannot move windows for a program (_NET_WM_MOVERESIZE): Wine
-# then moves a window itself in the program's own loop, which ends when the button is
-# up, as Windows' does. Handed to the manager, a move that a click starts (the panel
-# drags from every point) could begin after the button was already up, and the manager
-# would hold the pointer until the next click, which it then eats.
+# With --ready it waits, a minute at most (a busy machine), until the manager has taken
+# the display, and then makes it say it cannot move windows for a program
+# (_NET_WM_MOVERESIZE): Wine then moves a window itself in the program's own loop, which
+# ends when the button is up, as Windows' does. Handed to the manager, a move that a
+# click starts (the panel drags from every point) could begin after the button was
+# already up, and the manager would hold the pointer until the next click, which it then
+# eats.
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 if [ "${1:-}" = --ready ]; then
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 600); do
     # The list names it once the manager has set it up.
     supported=$(xprop -root _NET_SUPPORTED 2>/dev/null | tr -d ' ')
     if [[ ,${supported#*=}, == *,_NET_WM_MOVERESIZE,* ]]; then

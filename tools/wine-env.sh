@@ -32,40 +32,61 @@ LAUNCHER_FACE_FILES=(/usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/taho
 WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver
 
+# Whether an X server has display $1: its lock file or socket here, or its socket in the
+# abstract namespace, which servers under another /tmp (other worktrees' sandboxes) share
+# with this one, and which clients try first.
+display_taken() {
+  [ -e "/tmp/.X$1-lock" ] || [ -e "/tmp/.X11-unix/X$1" ] ||
+    awk -v name="@/tmp/.X11-unix/X$1" '$8 == name { found = 1 } END { exit !found }' /proc/net/unix
+}
+
 # Xvfb and the window manager on a free display number when there is no display, and
 # every process of the prefix, end when the sourcing shell exits.
 wine_display() {
   trap 'wine_cleanup' EXIT
   [ -n "${DISPLAY:-}" ] && return 0
-  local n
-  for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  local said="$TMPDIR/xvfb-ready.$$" n i
+  for n in $(seq 90 129); do
+    display_taken "$n" && continue
+    # The server says in this file when it takes clients; one that finds the number
+    # taken after all ends instead.
+    : >"$said"
+    Xvfb ":$n" -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$said" >/dev/null 2>&1 &
     WINE_XVFB_PID=$!
-    export DISPLAY=":$n"
-    local i
-    for i in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
+    for i in $(seq 1 600); do
+      [ -s "$said" ] && break
+      kill -0 "$WINE_XVFB_PID" 2>/dev/null || break
       sleep 0.1
     done
+    if [ "$(tr -dc 0-9 <"$said")" != "$n" ]; then
+      kill "$WINE_XVFB_PID" 2>/dev/null || true
+      wait "$WINE_XVFB_PID" 2>/dev/null || true
+      WINE_XVFB_PID=
+      continue
+    fi
+    rm -f "$said"
+    export DISPLAY=":$n"
     "$LAUNCHER_ROOT/tools/window-manager.sh" >/dev/null 2>&1 &
     WINE_WM_PID=$!
     "$LAUNCHER_ROOT/tools/window-manager.sh" --ready
     return
   done
+  rm -f "$said"
   echo "no free X display" >&2
   return 1
 }
 
+# The window manager and Xvfb end whatever wine_end says, and its failure is the result.
 wine_cleanup() {
-  wine_end
-  local pid
+  local status=0 pid
+  wine_end || status=$?
   for pid in "${WINE_WM_PID:-}" "${WINE_XVFB_PID:-}"; do
     [ -n "$pid" ] || continue
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
   WINE_WM_PID= WINE_XVFB_PID=
+  return "$status"
 }
 
 # The ids of the prefix's Wine processes that still run (not the shells and tools that

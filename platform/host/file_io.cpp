@@ -115,6 +115,14 @@ bool ReplaceFileContents(const std::wstring& path, const std::string& bytes) {
   // Windows refuses to move a file over a read-only one; rename would not.
   if (target == EntryKind::File && (Files().Flags(path) & kReadOnlyFlag))
     return Fail(kErrorAccessDenied);
+  // One a process ended half way left goes; a folder there, or a read-only file, stays
+  // as Windows' delete leaves it, and the new file cannot be made.
+  const std::wstring temporary = platform::ReplacementPath(path);
+  const EntryKind left = Files().Kind(temporary);
+  if (left == EntryKind::File && !(Files().Flags(temporary) & kReadOnlyFlag))
+    Files().Remove(temporary);
+  else if (left != EntryKind::Missing)
+    return Fail(kErrorAccessDenied);
   switch (Files().Replace(path, bytes, S().writeFailureAfter)) {
     case ReplaceOutcome::Replaced: return true;
     case ReplaceOutcome::WriteFailed: return Fail(kErrorDiskFull);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/file_io.h"
 #include "platform/host/state.h"
 
 namespace fs = std::filesystem;
@@ -99,13 +100,8 @@ class DiskStore final : public FileStore {
   ReplaceOutcome Replace(const std::wstring& path, const std::string& bytes,
                          std::optional<std::size_t> cutAfter) override {
     const fs::path target = host::HostPath(path);
-    std::string temporary;
-    int fd = -1;
-    for (int n = 0; fd < 0 && n < 1000; ++n) {
-      temporary = (target.parent_path() / ("q4" + std::to_string(n) + ".tmp")).string();
-      fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd < 0 && errno != EEXIST) break;
-    }
+    const std::string temporary = host::HostPath(platform::ReplacementPath(path));
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return ReplaceOutcome::MoveFailed;
     bool written = WriteAll(fd, bytes, cutAfter) && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;

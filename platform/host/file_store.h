@@ -38,9 +38,10 @@ class FileStore {
   virtual bool Read(const std::wstring& path, std::string& bytes) = 0;
   // Writes the file where it is (a new one when missing; its folder must exist).
   virtual bool Overwrite(const std::wstring& path, const std::string& bytes) = 0;
-  // A new file beside the target, moved over it in one step; on failure the target is
-  // as it was and nothing is left beside it. With `cutAfter` below the size the write
-  // stops there and fails, as on a full disk. The caller has checked the target.
+  // A new file beside the target (at platform::ReplacementPath, which the caller has
+  // cleared), moved over it in one step; on failure the target is as it was and nothing
+  // is left beside it. With `cutAfter` below the size the write stops there and fails,
+  // as on a full disk. The caller has checked the target.
   virtual ReplaceOutcome Replace(const std::wstring& path, const std::string& bytes,
                                  std::optional<std::size_t> cutAfter) = 0;
   // A file over another file or over nothing, its flags with it.

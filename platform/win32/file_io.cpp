@@ -62,24 +62,22 @@ bool ReplaceFileContents(const std::wstring& path, const std::string& bytes) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  const std::size_t separator = path.find_last_of(L"\\/");
-  const std::wstring folder = separator == std::wstring::npos ? L"." : path.substr(0, separator + 1);
-  wchar_t temporary[MAX_PATH];
-  // Creates a uniquely named empty file, so that two writers never share one.
-  if (!GetTempFileNameW(folder.c_str(), L"q4", 0, temporary)) return false;
-  bool written = false;
-  HANDLE file = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+  const std::wstring temporary = ReplacementPath(path);
+  // One a process ended half way left, or none.
+  DeleteFileW(temporary.c_str());
+  // A new file only, never shared: a second writer at the same moment (two launchers
+  // started at once) fails here and leaves the first one's file alone.
+  HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    // The bytes must be on the disk before the name points at them.
-    written = WriteAll(file, bytes) && FlushFileBuffers(file);
-    written = CloseHandle(file) && written;
-  }
-  if (written && MoveFileExW(temporary, path.c_str(),
+  if (file == INVALID_HANDLE_VALUE) return false;
+  // The bytes must be on the disk before the name points at them.
+  bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
+  written = CloseHandle(file) && written;
+  if (written && MoveFileExW(temporary.c_str(), path.c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return true;
   const DWORD error = GetLastError();
-  DeleteFileW(temporary);
+  DeleteFileW(temporary.c_str());
   SetLastError(error);
   return false;
 }

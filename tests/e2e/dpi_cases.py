@@ -6,7 +6,7 @@ clicks and moves; the prefix goes back to 96 DPI after each case."""
 import subprocess
 import time
 
-from harness import BITMAPS, BUTTONS, IDS, PANEL_SIZE, SCREEN, Failure, wait_for
+from harness import BITMAPS, BUTTONS, IDS, PANEL_SIZE, SCREEN, Failure, scaled, wait_for
 from options_cases import CANCEL, OK, start_with_prefs
 from sheet_places import SHEET_OK, sheet_places
 
@@ -28,11 +28,6 @@ def case(screen=None):
         CASES[function.__name__] = function
         return function
     return register
-
-
-def scaled(value, dpi):
-    """MulDiv(value, dpi, 96), as the launcher scales."""
-    return (value * dpi + 48) // 96
 
 
 def rect_of(x, y, width, height):

@@ -4,8 +4,10 @@ the e2e harness: python3 tests/e2e/gallery.py BUILD OUT [--docs DOCS] [LANGUAGE.
 means every row.
 
 For a language Steam can report: the first start's detection message and the adapter's
-message that follows, the panel, the Options dialog and the message of its Medium
-preset; for every language (a block no Steam language chooses shows only here): both
+message that follows, the panel, the Options dialog, the message of its Medium preset,
+the message that the settings could not be saved (OK with a read-only preferences INI),
+the message that there is no sound device (Play), and the message of a second start
+while the launcher runs; for every language (a block no Steam language chooses shows only here): both
 pages of the advanced sheet, through the sheet preview. Each picture is the window cut
 out of the screen; OUT/index.md lists them. With --docs, reduced copies go to
 DOCS/gallery/ and DOCS/gallery.md is written afresh from the copies there."""
@@ -17,9 +19,10 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from harness import PANEL_SIZE, Failure, Wine, wait_for  # noqa: E402
-from options_cases import LANGUAGE_ROWS, MEDIUM, languages, open_options, strings_of_block  # noqa: E402
-from run_e2e import install_with_presets, quit_launcher, start_sheet  # noqa: E402
+from harness import IDS, PANEL_SIZE, Failure, Wine, scaled, wait_for  # noqa: E402
+from options_cases import (LANGUAGE_ROWS, MEDIUM, OK, languages, open_options,  # noqa: E402
+                           strings_of_block)
+from run_e2e import centre, install_with_presets, quit_launcher, start_sheet  # noqa: E402
 
 
 class Gallery:
@@ -39,6 +42,7 @@ class Gallery:
                         f"{right - left}x{bottom - top}+{left}+{top}", "+repage", str(target)],
                        check=True, timeout=30)
         self.shots.append((name, what))
+        print(f"{len(self.shots):3} {name}: {what}", flush=True)
 
     def centre_pixel(self):
         left, top, right, bottom = self.last_box
@@ -74,9 +78,10 @@ class Gallery:
         # The shipped preferences template: the first start detects the adapter.
         install = wine.install_demo(stored_device=None)
         wine.put_steam(install)
-        launcher = wine.start(install / "Quorvex4Launcher.exe",
-                              env={"Q4_STEAM_LANGUAGE": language})
-        size = tuple((v * self.dpi + 48) // 96 for v in PANEL_SIZE)
+        wine.put_dsound(install)
+        env = dict(wine.sound_env(device=False), Q4_STEAM_LANGUAGE=language)
+        launcher = wine.start(install / "Quorvex4Launcher.exe", env=env)
+        size = tuple(scaled(v, self.dpi) for v in PANEL_SIZE)
         panel = wine.wait_panel(size=size)
         self.box([texts[60]], f"{language}_detect", "detection message")
         # The d3d9 double's adapter is in no table: the warning follows, Low applied.
@@ -89,6 +94,16 @@ class Gallery:
         self.cut(f"{language}_options", *dialog["rect"], "Options dialog")
         wine.click_control(dialog, MEDIUM)
         self.box([texts[23]], f"{language}_preset", "preset message (Medium)")
+        (wine.my_games() / "Quorvex4Prefs.ini").chmod(0o444)  # Wine's read-only attribute
+        wine.click_control(wine.wait_dialog(OK), OK)
+        self.box([texts[IDS["TEXT_VIDEO_SETTINGS"]]], f"{language}_not_saved",
+                 "not-saved message (OK, the preferences INI read-only)")
+        wait_for(lambda: wine.dialog(OK) is None, 20, "the Options dialog to close")
+        wine.click(*centre(panel, "play", self.dpi))
+        self.box(["Error"], f"{language}_no_sound", "no-sound message (Play)")
+        second = wine.start(install / "Quorvex4Launcher.exe", env=env)
+        self.box([RUNNING_CAPTION], f"{language}_running", "already-running message")
+        wine.expect_exit_zero(second, who="the second start")
         quit_launcher(wine, launcher)
 
     def sheet(self, block):
@@ -117,8 +132,13 @@ class Gallery:
         (self.out / "index.md").write_text("\n".join(lines) + "\n", encoding="utf-8")
 
 
-# The pictures of docs/gallery.md, in their order: name, words, whether the words name
-# the box's caption (text number), and whether it sits beside the one before.
+# The already-running message's caption: the same English in every language, as its text.
+RUNNING_CAPTION = "ERROR"
+
+
+# The pictures of docs/gallery.md, in their order: name, words, the box's caption that
+# the words name (a text number, or the caption itself), and whether it sits beside the
+# one before.
 DOC_PICTURES = (
     ("panel", "panel", None, False),
     ("options", "Options dialog", None, False),
@@ -131,6 +151,10 @@ DOC_PICTURES = (
     ("detect", "First start, the detection message", 60, False),
     ("unrecognised", "Then the message for the test double's unknown card", 65, False),
     ("preset", "The Options dialog's Medium button", 23, False),
+    ("not_saved", "Its OK when the preferences INI is read-only", 23, False),
+    ("no_sound", "Play without a sound device", "Error", False),
+    ("running", "A second start while the launcher runs (the same English text in "
+     "every language)", RUNNING_CAPTION, False),
 )
 DOC_HEAD = """# Gallery
 
@@ -140,9 +164,10 @@ have fewer colours: `convert PICTURE -colors 256 PNG8:COPY`); this page is writt
 too, from the copies. The dialogs and messages are drawn in Tahoma, Wine's own, which
 the test prefix carries (Chinese and Japanese glyphs from the prefix's WenQuanYi Micro
 Hei). A block that no Steam language chooses (Latin American Spanish) shows only on the
-sheet, through the sheet preview. Under Wine without a window manager a message box has
-no caption bar: its caption is given in words. The English windows are shown at 144
-DPI (150 %) as well, where the panel grows with the dialogs.
+sheet, through the sheet preview. The test desktop has a window manager, as Windows
+always has, so the message boxes have their caption bars; each caption is also given in
+words. The English windows are shown at 144 DPI (150 %) as well, where the panel grows
+with the dialogs.
 """
 
 
@@ -175,7 +200,8 @@ def write_docs(out, docs):
         for kind, what, caption, beside in shown:
             picture = f"![{what}, {name}](gallery/{name}_{kind}.png)"
             if caption is not None:
-                lines.append(f'{what}, caption "{texts[caption]}":\n')
+                said = caption if isinstance(caption, str) else texts[caption]
+                lines.append(f'{what}, caption "{said}":\n')
             if beside and lines[-1].startswith("!["):
                 lines[-1] = lines[-1].rstrip("\n") + " " + picture + "\n"
             else:

@@ -1,11 +1,16 @@
 """The Wine side of the end-to-end tests: a scratch prefix, a virtual display, the demo
 install registered in the prefix, the launcher started as a player would, and waits
 that always time out. Every process started here is ended here, and so is every process
-of the prefix."""
+of the prefix. A case starts with the pointer in the screen's top-left corner, on no
+button: the panel lights the button under the pointer when it appears there, and keeps
+it lit when the pointer then leaves the panel without crossing it (a player's click on
+Exit, say, leaves the pointer where the next panel's Exit appears). Its screenshots go
+into a folder of its own, so that no case's picture replaces another's."""
 import contextlib
 import errno
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -31,9 +36,22 @@ UNRECOGNISED_CAPTION = "Unrecognised video card"
 BITMAPS = ROOT / "resources" / "bitmaps"
 PANEL_SIZE = (835, 400)
 SCREEN = (1920, 1080)  # the test desktop, unless a case asks for another
+# Where every case starts the pointer: off the centred panel and every dialog.
+POINTER_AT_START = (5, 5)
 # Button places in the panel (x, y, width, height), as the launcher puts them.
 BUTTONS = {"play": (560, 25, 250, 44), "options": (560, 75, 250, 44),
            "support": (560, 125, 250, 44), "exit": (560, 175, 250, 44)}
+
+
+def scaled(value, dpi):
+    """MulDiv(value, dpi, 96), as the launcher scales its pixels."""
+    return (value * dpi + 48) // 96
+
+
+def button_centre(panel, button, dpi=96):
+    """The screen point in the middle of the panel's button at that DPI."""
+    x, y, width, height = (scaled(v, dpi) for v in BUTTONS[button])
+    return panel[0] + x + width // 2, panel[1] + y + height // 2
 
 
 class Failure(Exception):
@@ -108,6 +126,27 @@ def fill_disk(folder, room=0):
         os.close(fd)
 
 
+def display_taken(n):
+    """Whether an X server has display n: its lock file or socket here, or its socket in
+    the abstract namespace, which servers under another /tmp (other worktrees' sandboxes)
+    share with this one, and which clients try first."""
+    if os.path.exists(f"/tmp/.X{n}-lock") or os.path.exists(f"/tmp/.X11-unix/X{n}"):
+        return True
+    with open("/proc/net/unix") as sockets:
+        return any(fields[7:8] == [f"@/tmp/.X11-unix/X{n}"] for fields in map(str.split, sockets))
+
+
+def end_process(process, end):
+    """Ends a process the harness started (end: its kill or terminate) and waits for it."""
+    if process.poll() is None:
+        end()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout=10)
+
+
 def wine_environment(prefix):
     """The environment tools/wine-env.sh gives Wine, for this prefix."""
     dump = subprocess.run(["bash", "-c", f'source "{ROOT}/tools/wine-env.sh" && env -0'],
@@ -127,9 +166,11 @@ def with_stored_device(ini, description):
 
 
 class Wine:
-    def __init__(self, build, screen=None):
+    def __init__(self, build, case=None, screen=None):
         """screen: (width, height) of a display of its own, whatever display there is."""
         self.build = Path(build).resolve()
+        self.shots = self.build / "screenshots" / (case or "")
+        self.case = case
         self.screen = screen
         # The prefix tools/wine-env.sh gives, the build's own unless told another.
         self.prefix = Path(os.environ.get("WINEPREFIX_OVERRIDE") or self.build.parent / "wineprefix")
@@ -145,43 +186,58 @@ class Wine:
         if self.screen or not self.env.get("DISPLAY"):
             self._start_display(*(self.screen or SCREEN))
         self.wine_script("wine_prepare")
+        if self.case:
+            shutil.rmtree(self.shots, ignore_errors=True)  # only this run's pictures
+        self.move_mouse(*POINTER_AT_START)
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, kind, *_):
         # The prefix ends first, its server by its own -k: a server killed outright
-        # (one a benchmark keeps up) would leave its programs running for good.
-        self.wine_script("wine_end")
+        # (one a benchmark keeps up) would leave its programs running for good. The rest
+        # ends whatever wine_end says, and a case's own failure is the one reported.
+        try:
+            ended = self.wine_script("wine_end", check=False)
+        except subprocess.TimeoutExpired:
+            ended = False
         for process in self.processes:
-            if process.poll() is None:
-                process.kill()
-            process.wait(timeout=10)
+            end_process(process, process.kill)
         for process in (self.window_manager, self.xvfb):
             if process:
-                process.terminate()
-                process.wait(timeout=10)
+                end_process(process, process.terminate)
+        if not ended and kind is None:
+            raise Failure(f"processes of {self.prefix} still ran after the case (wine_end)")
 
-    def wine_script(self, function, timeout=400):
-        """Runs a function of tools/wine-env.sh for this prefix and display."""
-        subprocess.run(["bash", "-c", f'source "{ROOT}/tools/wine-env.sh" && {function}'],
-                       env=self.env, check=True, timeout=timeout)
+    def wine_script(self, function, timeout=400, check=True):
+        """Runs a function of tools/wine-env.sh for this prefix and display; whether it
+        ended with 0."""
+        return subprocess.run(["bash", "-c", f'source "{ROOT}/tools/wine-env.sh" && {function}'],
+                              env=self.env, check=check, timeout=timeout).returncode == 0
 
     def _start_display(self, width, height):
         for n in range(130, 200):
-            if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+            if display_taken(n):
                 continue
-            self.xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{width}x{height}x24",
-                                          "-nolisten", "tcp"],
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # The server says on this pipe when it takes clients; one that finds the number
+            # taken after all ends instead.
+            read, write = os.pipe()
+            self.xvfb = subprocess.Popen(["Xvfb", f":{n}", "-displayfd", str(write), "-screen",
+                                          "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+                                         pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+            os.close(write)
+            with os.fdopen(read) as said:
+                ready = (bool(select.select([said], [], [], 60)[0])  # "" when it ended
+                         and said.readline().strip() == str(n))
+            if not ready:
+                end_process(self.xvfb, self.xvfb.kill)
+                self.xvfb = None
+                continue
             self.env["DISPLAY"] = f":{n}"
-            # The socket comes before the server answers; a large screen takes longer.
-            wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{n}") and subprocess.run(
-                ["xprop", "-root", "_NET_SUPPORTED"], env=self.env, capture_output=True,
-                timeout=10).returncode == 0, 20, "Xvfb")
             manager = ROOT / "tools" / "window-manager.sh"
             self.window_manager = subprocess.Popen([str(manager)], env=self.env,
                                                    stdout=subprocess.DEVNULL,
                                                    stderr=subprocess.DEVNULL)
-            subprocess.run([str(manager), "--ready"], env=self.env, check=True, timeout=30)
+            subprocess.run([str(manager), "--ready"], env=self.env, check=True, timeout=90)
             return
         raise Failure("no free X display")
 
@@ -318,7 +374,8 @@ class Wine:
 
     def windows_of(self, exe_name="Quorvex4Launcher.exe"):
         """Visible top-level windows of the program: dicts of rect, title and children
-        (rect, text), from the Windows side."""
+        (rect, text), from the Windows side, each rect where the screen shows it
+        (on_screen)."""
         exe = self.build / "tests" / "doubles" / "window_texts.exe"
         result = subprocess.run([WINE, str(exe), exe_name], env=self.env, capture_output=True,
                                 timeout=60)
@@ -341,12 +398,53 @@ class Wine:
             elif kind == "child" and windows:
                 windows[-1]["children"].append({"rect": rect, "text": text})
                 last = windows[-1]["children"][-1]
+        shown = self.x_windows(exe_name)
+        for window in windows:
+            self.on_screen(window, window["children"], shown)
         return windows
+
+    def x_windows(self, exe_name):
+        """(title, width, height, x, y) of the program's shown X windows, each read at
+        once (xwininfo -id): a window's place while it is being shown is no place to
+        click or look at."""
+        tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env, capture_output=True,
+                              text=True, errors="replace", timeout=30).stdout
+        found = []
+        for window, title in re.findall(r'(0x[0-9a-f]+) "((?:[^"\\]|\\.)*)": \("'
+                                        + re.escape(exe_name.lower()) + '"', tree):
+            info = subprocess.run(["xwininfo", "-id", window], env=self.env,
+                                  capture_output=True, text=True, errors="replace",
+                                  timeout=30).stdout
+            fields = dict(re.findall(r"^\s*([A-Z][\w -]*?):\s+(\S+)", info, re.M))
+            if fields.get("Map State") == "IsViewable":
+                found.append((title, *(int(fields[k]) for k in (
+                    "Width", "Height", "Absolute upper-left X", "Absolute upper-left Y"))))
+        return found
+
+    @staticmethod
+    def on_screen(window, parts, shown):
+        """Moves the window's rect and its parts' (Windows' screen coordinates) to where
+        the X server shows it; Windows' own rect stays as windows_rect. Wine can keep a
+        newly shown window's place at (0, 0), where the window manager framed it, while
+        the screen shows it where it was put: a click at Windows' place would miss it.
+        The window is told from the program's others by its size, then its title."""
+        left, top, right, bottom = window["windows_rect"] = window["rect"]
+        places = [found for found in shown if found[1:3] == (right - left, bottom - top)]
+        if len(places) > 1:
+            places = [found for found in places if found[0] == window["title"]]
+        if len(places) != 1:
+            return
+        dx, dy = places[0][3] - left, places[0][4] - top
+        window["rect"] = (left + dx, top + dy, right + dx, bottom + dy)
+        for part in parts:
+            a, b, c, d = part["rect"]
+            part["rect"] = (a + dx, b + dy, c + dx, d + dy)
 
     def dialog(self, control_id, exe_name="Quorvex4Launcher.exe"):
         """The shown window of the program that has that control, from the Windows side:
         a dict of rect, title, controls (id: rect, checked, enabled, selected, text) and
-        entries (id: the list's texts); None when there is none."""
+        entries (id: the list's texts); None when there is none. The rects are where the
+        screen shows them (on_screen)."""
         exe = self.build / "tests" / "doubles" / "dialog_controls.exe"
         try:
             result = subprocess.run([WINE, str(exe), exe_name, str(control_id)], env=self.env,
@@ -371,7 +469,10 @@ class Wine:
             elif kind == "entry":
                 list_id, _, text = (rest.split(" ", 2) + ["", ""])[:3]
                 found["entries"].setdefault(int(list_id), []).append(text)
-        return found if "rect" in found else None
+        if "rect" not in found:
+            return None
+        self.on_screen(found, found["controls"].values(), self.x_windows(exe_name))
+        return found
 
     def wait_dialog(self, control_id, timeout=30, what="the dialog"):
         return wait_for(lambda: self.dialog(control_id), timeout, what)
@@ -384,18 +485,21 @@ class Wine:
         self.xdotool("key", "--delay", 50, *names)
 
     def message_box(self, caption, exe_name="Quorvex4Launcher.exe", timeout=30):
-        return wait_for(lambda: next((w for w in self.windows_of(exe_name)
-                                      if w["title"] == caption), None),
-                        timeout, f"a message box {caption!r}")
+        try:
+            return wait_for(lambda: next((w for w in self.windows_of(exe_name)
+                                          if w["title"] == caption), None),
+                            timeout, f"a message box {caption!r}")
+        except Failure as failure:
+            raise Failure(f"{failure}; {self.describe(None)}") from None
 
     def panels(self):
         """(width, height, x, y) of each launcher panel on the screen, as the X server has
-        it (the window manager's frame holds it, so its place in the frame is left out)."""
-        tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env, capture_output=True,
-                              text=True, timeout=30).stdout
-        return [(int(m[1]), int(m[2]), int(m[3]), int(m[4])) for m in re.finditer(
-            r'"Quorvex 4": \("quorvex4launcher\.exe"[^)]*\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+'
-            r'\s+\+(-?\d+)\+(-?\d+)', tree)]
+        it (the window manager's frame holds it, so its place in the frame is left out).
+        Only a shown one: before it shows, the panel's X window stands at the template's
+        place (0, 0) and size, then where the launcher puts it, and for a moment at (0, 0)
+        again while the window manager frames it."""
+        return [found[1:] for found in self.x_windows("Quorvex4Launcher.exe")
+                if found[0] == "Quorvex 4"]
 
     def set_dpi(self, dpi):
         """The dots per inch Wine draws at (LogPixels), read when a program starts."""
@@ -507,9 +611,8 @@ class Wine:
                         timeout, what)
 
     def screenshot(self, name):
-        folder = self.build / "screenshots"
-        folder.mkdir(exist_ok=True)
-        target = folder / f"{name}.png"
+        self.shots.mkdir(parents=True, exist_ok=True)
+        target = self.shots / f"{name}.png"
         subprocess.run(["import", "-window", "root", str(target)], env=self.env, timeout=30,
                        check=True)
         return target

@@ -5,8 +5,8 @@ import subprocess
 import sys
 import time
 
-from harness import (BUTTONS, DEFAULT_ADAPTER, IDS, PANEL_SIZE, ROOT, Failure, wait_for,
-                     with_stored_device)
+from harness import (BUTTONS, DEFAULT_ADAPTER, IDS, PANEL_SIZE, ROOT, Failure, button_centre,
+                     wait_for, with_stored_device)
 
 sys.path.insert(0, str(ROOT / "tools"))
 import languages  # noqa: E402
@@ -37,8 +37,7 @@ def strings_of_block(block):
 
 
 def options_button(panel, dpi=96):
-    x, y, width, height = ((v * dpi + 48) // 96 for v in BUTTONS["options"])
-    return panel[0] + x + width // 2, panel[1] + y + height // 2
+    return button_centre(panel, "options", dpi)
 
 
 def start_with_prefs(wine, prefs, env=None, stderr=subprocess.DEVNULL, panel_size=PANEL_SIZE):

@@ -9,8 +9,8 @@ import time
 
 sys.dont_write_bytecode = True  # nothing lands in the source tree
 from harness import (BUTTONS, DEFAULT_ADAPTER, IDS, ROOT, DETECT_CAPTION, INSTALL_KEY,  # noqa: E402
-                     INSTALL_WIN, UNRECOGNISED_CAPTION, WINE, Failure, Skip, Wine, fill_disk,
-                     small_disk, wait_for, with_stored_device)
+                     INSTALL_WIN, UNRECOGNISED_CAPTION, WINE, Failure, Skip, Wine,
+                     button_centre, fill_disk, small_disk, wait_for, with_stored_device)
 
 sys.path.insert(0, str(ROOT / "tools"))
 import languages  # noqa: E402
@@ -140,9 +140,8 @@ def missing_registration_is_repaired_with_rights(wine):
     wait_for(lambda: not wine.running("Quorvex4Launcher.exe"), 30, "the restarted launcher to end")
 
 
-def centre(panel, button):
-    x, y, width, height = BUTTONS[button]
-    return panel[0] + x + width // 2, panel[1] + y + height // 2
+def centre(panel, button, dpi=96):
+    return button_centre(panel, button, dpi)
 
 
 def shows_row(wine, shot, panel, row, hover=None):
@@ -574,7 +573,7 @@ def advanced_sheet_from_the_options_dialog_by_clicks(wine):
 
     dialog = open_options(wine, panel)
     wine.click_control(dialog, ADVANCED)
-    owner = dialog["rect"]
+    owner = dialog["windows_rect"]  # where Windows has it, as the sheet's places
     places = placed_sheet(wine, "Quorvex4Launcher.exe", (owner[2], owner[1]))
     wine.screenshot("advanced_from_options")
 
@@ -1049,7 +1048,7 @@ def journey(wine, install, language, block):
     dialog = pick_by_keys(wine, dialog, RESOLUTION, "1280x720")
 
     wine.click_control(dialog, ADVANCED)
-    owner = dialog["rect"]
+    owner = dialog["windows_rect"]  # where Windows has it, as the sheet's places
     places = placed_sheet(wine, "Quorvex4Launcher.exe", (owner[2], owner[1]))
     # Shadow quality: the list dropped down, its fourth entry (Ultra) clicked.
     left, top, right, bottom = places.rects[("control", SHADOW_QUALITY)]
@@ -1392,7 +1391,7 @@ def advanced_sheet_by_keys(wine):
         (install / name).write_bytes(text.encode())
     prefs = wine.my_games() / "Quorvex4Prefs.ini"
     dialog = options_by_keys(wine, panel, launcher)
-    owner = dialog["rect"]
+    owner = dialog["windows_rect"]  # where Windows has it, as the sheet's places
     wine.key("Tab", "Tab", "Tab", "Left", "space")
     places = placed_sheet(wine, "Quorvex4Launcher.exe", (owner[2], owner[1]))
     wine.key("ctrl+Tab")
@@ -1437,7 +1436,7 @@ def main():
     build, name = sys.argv[1], sys.argv[2]
     try:
         # A case may need a screen of another size, on a display of its own.
-        with Wine(build, screen=getattr(CASES[name], "screen", None)) as wine:
+        with Wine(build, case=name, screen=getattr(CASES[name], "screen", None)) as wine:
             CASES[name](wine)
     except Failure as failure:
         print(f"FAILED {name}: {failure}")

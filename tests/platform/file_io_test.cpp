@@ -110,6 +110,30 @@ TEST_F(FileIo, ReplacementLeavesExactlyTheNewBytesAndNoTemporaryFile) {
   }
 }
 
+// A launcher ended while a list is rewritten leaves the temporary file; the next
+// replacement removes it, whole or cut, so that none stays in the player's folder.
+TEST_F(FileIo, AReplacementRemovesTheTemporaryFileAnEndedOneLeft) {
+  const std::wstring target = folder_ + L"\\DLCList.txt";
+  const std::wstring left = platform::ReplacementPath(target);
+  ASSERT_EQ(left, folder_ + L"\\DLCList.tx~");
+  for (const bool existed : {true, false}) {
+    SCOPED_TRACE(existed ? "over a file" : "a new file");
+    if (existed) testenv::PutFile(target, "old\r\n");
+    testenv::PutFile(left, "Half.es");
+    ASSERT_TRUE(platform::ReplaceFileContents(target, "new\r\n"));
+    EXPECT_EQ(Read(target), "new\r\n");
+    const std::map<std::wstring, bool> only = {{L".", true}, {L"..", true}, {L"DLCList.txt", false}};
+    EXPECT_EQ(List(folder_ + L"\\*"), only);
+    if (!existed) break;
+    ASSERT_TRUE(platform::RemoveFile(target));
+  }
+  // Its place taken for good (a folder of that name): the target keeps its bytes.
+  testenv::PutFile(target, "old\r\n");
+  ASSERT_TRUE(platform::CreateFolder(left));
+  EXPECT_FALSE(platform::ReplaceFileContents(target, "new\r\n"));
+  EXPECT_EQ(Read(target), "old\r\n");
+}
+
 TEST_F(FileIo, FailedReplacementKeepsTheOldFileAndLeavesNothingBehind) {
   const std::wstring target = folder_ + L"\\list.txt";
   testenv::PutFile(target, "old\r\n");

@@ -168,6 +168,48 @@ TEST_F(IniBatches, ACopysPlaceThatStaysTakenWritesTheFileAsItStands) {
   EXPECT_EQ(Prefs(), made);
 }
 
+// A batch whose copy vanished before its end (another program took it) saved nothing
+// into a file that was there when the batch began.
+TEST_F(IniBatches, ACopyThatVanishedIsNoSave) {
+  Put(kPlayers);
+  EXPECT_FALSE(Batch([] {
+    WriteSome();
+    ASSERT_TRUE(platform::RemoveFile(kCopy));
+  }));
+  EXPECT_EQ(Prefs(), kPlayers);
+  EXPECT_EQ(CurrentIniPath, kPrefs);
+}
+
+// The bootstrap's copy made over the file as it stands (the copy's place stays taken, or
+// the file has two names) loses the install's read-only flag too: a read-only preferences
+// INI would refuse every later save.
+TEST_F(IniBatches, ACopyMadeOverTheFileAsItStandsIsWritable) {
+  const std::string templateText = "[Display]\r\niSize W=1280\r\n";
+  for (const bool hardLink : {false, true}) {
+    SCOPED_TRACE(hardLink ? "a file of two names" : "a folder in the copy's place");
+    SetUp();
+    RegisterInstall();
+    PutDefaultGameIni();
+    host::WriteFile(PrefsTemplatePath(), templateText);
+    ASSERT_TRUE(platform::SetAttributes(PrefsTemplatePath(), platform::kAttributeReadOnly));
+    if (hardLink) {
+      host::WriteFile(L"C:\\Synced\\Quorvex4Prefs.ini", kPlayers);
+      if (!host::MakeLink(PrefsIniPath(), L"C:\\Synced\\Quorvex4Prefs.ini", false))
+        GTEST_SKIP() << "no links with these files";
+      EXPECT_TRUE(CopyIniFileOver(PrefsTemplatePath(), PrefsIniPath()));
+    } else {
+      host::MakeFolders(IniCopyPath(PrefsIniPath()));
+      BootstrapIniFiles();
+    }
+    EXPECT_EQ(host::ReadFile(PrefsIniPath()), templateText);
+    EXPECT_FALSE(platform::GetAttributes(PrefsIniPath()) & platform::kAttributeReadOnly);
+    BeginIniBatch(PrefsIniPath());
+    WriteIniText(L"Display", L"sD3DDevice", L"\"New Card\"");
+    EXPECT_TRUE(EndIniBatch()) << "the card is recorded";
+    EXPECT_EQ(ReadIniString(L"Display", L"sD3DDevice"), L"New Card");
+  }
+}
+
 // Hidden and system flags stay on the file, whichever of the batch's writes fails: the
 // copy carries them and gets them back before it replaces the file.
 TEST_F(IniBatches, TheFileKeepsItsAttributes) {
@@ -202,7 +244,7 @@ TEST_F(IniBatches, AFailingWriteOfTheValueAKeyHoldsSpoilsTheBatch) {
 
 // The copy's name is as long as the file's, so a path near the limit keeps its batches.
 TEST_F(IniBatches, TheCopysNameIsNoLongerThanTheFilesAndNeverTheFile) {
-  for (const std::wstring file : {kPrefs, std::wstring(L"C:\\x\\a~"), std::wstring(L"b"),
+  for (const std::wstring& file : {kPrefs, std::wstring(L"C:\\x\\a~"), std::wstring(L"b"),
                                   std::wstring(L"C:\\") + std::wstring(255, L'p') + L".ini"}) {
     const std::wstring copy = IniCopyPath(file);
     EXPECT_EQ(copy.size(), file.size());
