@@ -344,6 +344,9 @@ void ShowWindowNormally(WindowHandle window) {
     found->visible = true;
     found->invalid = true;
     ActivateWindow(found);
+    // A window shown while a box is up goes above the box.
+    if (!found->parent)
+      for (std::size_t box : S().boxesShown) S().messages[box].covered = true;
   }
 }
 
@@ -358,6 +361,13 @@ bool IsWindowShown(WindowHandle window) {
   for (HostWindow* found = FindWindow(window); found; found = found->parent)
     if (!found->visible) return false;
   return FindWindow(window) != nullptr;
+}
+
+void FocusWindow(WindowHandle window) {
+  HostWindow* found = FindWindow(window);
+  if (!found) return;
+  if (found == FindWindow(S().focus)) S().focusEvents.push_back(found);
+  else SetFocusTo(found);
 }
 
 void SetEnabled(WindowHandle window, bool enabled) {
