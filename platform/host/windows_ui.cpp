@@ -370,6 +370,8 @@ void FocusWindow(WindowHandle window) {
   else SetFocusTo(found);
 }
 
+WindowHandle KeyboardFocus() { return FindWindow(S().focus); }
+
 void SetEnabled(WindowHandle window, bool enabled) {
   HostWindow* found = FindWindow(window);
   if (!found) return;

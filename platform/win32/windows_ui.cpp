@@ -115,6 +115,8 @@ void FocusWindow(WindowHandle window) {
   else SetFocus(W(window));
 }
 
+WindowHandle KeyboardFocus() { return GetFocus(); }
+
 void UpdateWindowNow(WindowHandle window) { UpdateWindow(W(window)); }
 
 void InvalidateWithoutErase(WindowHandle window) { InvalidateRect(W(window), nullptr, FALSE); }
