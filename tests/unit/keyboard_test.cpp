@@ -20,8 +20,8 @@ constexpr int kPlay = IDC_PANEL_PLAY, kOptions = IDC_PANEL_OPTIONS, kSupport = I
               kExit = IDC_PANEL_EXIT;
 constexpr unsigned kShift = host::kShift, kControl = host::kControl;
 
-void Press(int key, unsigned modifiers = 0) {
-  host::QueueKey(key, modifiers);
+void Press(int key, unsigned modifiers = 0, wchar_t character = 0) {
+  host::QueueKey(key, modifiers, character);
   RunMessageLoop();
 }
 
@@ -417,9 +417,10 @@ TEST_F(OptionsByKeys, ButtonsCheckBoxesAndListsTakeTheirKeys) {
 
 // --- the advanced sheet ------------------------------------------------------------------
 
-// From the Options dialog by keys: Advanced, Ctrl+Tab to the second page, a slider to
-// its end; Esc (and Enter, the sheet's OK) closes only the sheet, writing nothing, and
-// the focus goes back to Advanced.
+// From the Options dialog by keys: Advanced, Ctrl+Tab to the second page (the tabs take
+// the focus from the page that went), a slider to its end; Esc (and Enter, the sheet's
+// OK), held down, closes only the sheet, writing nothing, and the focus goes back to
+// Advanced.
 TEST_F(OptionsByKeys, TheSheetByKeysClosesAloneOnEscOrEnter) {
   for (int key : {platform::kKeyEscape, platform::kKeyReturn}) {
     SCOPED_TRACE(key);
@@ -438,17 +439,81 @@ TEST_F(OptionsByKeys, TheSheetByKeysClosesAloneOnEscOrEnter) {
     Press(platform::kKeyTab, kControl);
     EXPECT_TRUE(platform::IsWindowShown(platform::SheetPageWindow(AdvancedSheet, 1)));
     EXPECT_FALSE(platform::IsWindowShown(platform::SheetPageWindow(AdvancedSheet, 0)));
+    EXPECT_TRUE(platform::IsWindowShown(host::FocusedWindow()));
+    EXPECT_EQ(platform::ParentWindow(host::FocusedWindow()), AdvancedSheet) << "the tabs";
     Press(platform::kKeyTab);
     ASSERT_EQ(Focused(), IDC_SHEET_OBJECT_FADE);
     Press(0x23);  // End
     EXPECT_EQ(platform::SliderPosition(AdvancedSheetControls.objectFade), 155);
     EXPECT_FLOAT_EQ(AdvancedSettings.objectFade, 15.5f);
-    Press(key);
+    host::QueueHeldKey(key, 8);
+    RunMessageLoop();
     EXPECT_FALSE(AdvancedSheetOpen);
     EXPECT_TRUE(DialogAlive());
     EXPECT_TRUE(OptionsDialogLive);
     EXPECT_EQ(Focused(), kAdvancedButtonId);
     EXPECT_EQ(*host::ReadFile(CurrentIniPath), before);
+  }
+}
+
+// The Detail page reads top to bottom, the lists' column and then the check boxes', and
+// Tab walks it so (the weapon debris list on an NVIDIA card), then OK and the tabs.
+TEST_F(OptionsByKeys, TheDetailPageTabsInItsReadingOrder) {
+  RegisterInstall(L"C:\\Games\\Q4\\");
+  host::Adapter().vendorId = 0x10DE;
+  Store({});
+  Open();
+  TabWalk(3);
+  Press(platform::kKeyLeft);
+  Press(platform::kKeySpace);
+  ASSERT_TRUE(AdvancedSheetOpen);
+  ASSERT_EQ(Focused(), IDC_SHEET_TEXTURE);
+  EXPECT_EQ(TabWalk(15),
+            (std::vector<int>{IDC_SHEET_SHADOW_QUALITY, IDC_SHEET_SHADOW_DISTANCE, IDC_SHEET_DECALS,
+                              IDC_SHEET_LIGHTING, IDC_SHEET_GODRAYS, IDC_SHEET_DEPTH_OF_FIELD,
+                              IDC_SHEET_OCCLUSION, IDC_SHEET_DEBRIS, IDC_SHEET_REFLECTIONS,
+                              IDC_SHEET_WETNESS, IDC_SHEET_RAIN_OCCLUSION, IDC_SHEET_MOTION_BLUR,
+                              IDC_SHEET_LENS_FLARE, platform::kSheetOk, 0x3020}));
+  // Ctrl+Page Down turns the page as Ctrl+Tab does, and the tabs keep the focus.
+  Press(0x22, kControl);
+  EXPECT_TRUE(platform::IsWindowShown(platform::SheetPageWindow(AdvancedSheet, 1)));
+  EXPECT_EQ(Focused(), 0x3020);
+}
+
+// Alt and a letter reach their controls in the player's language: a label's list, a check
+// box ticked, a button pressed, on the dialog and on the sheet's pages; the Russian
+// letters come from a Russian keyboard (Р is the key of H, О of J, Д of L, Т of N, Е of T).
+TEST_F(OptionsByKeys, AltAndALetterReachTheirControlsInEnglishAndRussian) {
+  struct Keys {
+    int block;
+    wchar_t resolution, windowed, advanced, texture, shadowQuality;
+    int resolutionKey, windowedKey, advancedKey, textureKey, shadowQualityKey;
+  };
+  const Keys languages[] = {{0, L'r', L'w', L'd', L't', L's', 'R', 'W', 'D', 'T', 'S'},
+                            {8, L'р', L'о', L'д', L'т', L'е', 'H', 'J', 'L', 'N', 'T'}};
+  for (const Keys& k : languages) {
+    SCOPED_TRACE(k.block);
+    SetUp();
+    RegisterInstall(L"C:\\Games\\Q4\\");
+    for (const auto& [number, text] : BlockTexts(k.block))
+      host::SetStringResource(static_cast<unsigned>(10000 + 1000 * k.block + number), text);
+    LanguageIndex = k.block;
+    Store({1920, 1080, true});
+    Open();
+    ASSERT_EQ(Focused(), kResolutionListId);
+    Press(k.windowedKey, host::kAlt, k.windowed);
+    EXPECT_EQ(Focused(), kWindowedBoxId);
+    EXPECT_TRUE(Checked(kWindowedBoxId));
+    EXPECT_FALSE(DisplaySettings.fullScreen);
+    Press(k.resolutionKey, host::kAlt, k.resolution);
+    EXPECT_EQ(Focused(), kResolutionListId);
+    Press(k.advancedKey, host::kAlt, k.advanced);
+    ASSERT_TRUE(AdvancedSheetOpen);
+    Press(k.shadowQualityKey, host::kAlt, k.shadowQuality);
+    EXPECT_EQ(Focused(), IDC_SHEET_SHADOW_QUALITY);
+    Press(k.textureKey, host::kAlt, k.texture);
+    EXPECT_EQ(Focused(), IDC_SHEET_TEXTURE);
+    EXPECT_TRUE(host::ShownMessages().empty());
   }
 }
 
