@@ -21,8 +21,8 @@ INSTALL_WIN = "C:\\Games\\Quorvex4\\"
 # The adapter the d3d9 double reports unless a case says otherwise; the demo install's
 # preferences template records it, so that a start shows no detection messages.
 DEFAULT_ADAPTER = b"Quorvex Test Adapter"
-DETECT_CAPTION = "Detecting video hardware"
-UNRECOGNISED_CAPTION = "Unrecognised video card"
+DETECT_CAPTION = "Detecting Video Hardware"
+UNRECOGNISED_CAPTION = "Unrecognised Video Card"
 BITMAPS = ROOT / "resources" / "bitmaps"
 PANEL_SIZE = (835, 400)
 # Button places in the panel (x, y, width, height), as the launcher puts them.
