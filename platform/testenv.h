@@ -60,6 +60,9 @@ void ClickButton(platform::WindowHandle button);
 // queued (the loop's translation makes the character; with Alt, the system character a
 // dialog takes for a mnemonic).
 void QueueKey(int key, unsigned modifiers = 0);
+// A letter as a keyboard layout makes it (a Russian one's Cyrillic), with Alt (4) or not:
+// the character message the loop's translation would give (win32: posted alone).
+void QueueLetter(wchar_t letter, unsigned modifiers = 0);
 // The key held until the keyboard repeated it this many times, then let go: its
 // key-down, the repeats' key-downs with the previous-state bit, its key-up.
 void QueueHeldKey(int key, int repeats);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/win32/late_entry.h"
+#include "platform/win32/mnemonics.h"
 
 namespace platform {
 
@@ -166,6 +167,7 @@ bool SheetTakesMessage(WindowHandle sheet, const QueuedMessage& message) {
   std::memcpy(&msg, message.storage, sizeof(msg));
   // The sheet's own step takes Ctrl+Tab whatever window the key is meant for.
   if (!msg.hwnd || (msg.hwnd != W(sheet) && !IsChild(W(sheet), msg.hwnd))) return false;
+  win32::GiveMnemonicItsCase(reinterpret_cast<HWND>(SendMessageW(W(sheet), PSM_GETCURRENTPAGEHWND, 0, 0)), msg);
   const bool taken = TurnedByPageKey(W(sheet), msg) ||
                      SendMessageW(W(sheet), PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(&msg)) != FALSE;
   if (IsWindow(W(sheet))) FocusOffHiddenPages(W(sheet));

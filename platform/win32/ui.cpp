@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32/late_entry.h"
+#include "platform/win32/mnemonics.h"
 
 static_assert(sizeof(MSG) <= sizeof(platform::QueuedMessage::storage), "MSG must fit");
 
@@ -166,6 +167,7 @@ bool DialogTakesMessage(WindowHandle dialog, int cancelId, const QueuedMessage& 
       return true;
     }
   }
+  win32::GiveMnemonicItsCase(window, msg);
   return IsDialogMessageW(window, &msg) != FALSE;
 }
 

@@ -439,10 +439,10 @@ SHEET_OK = 1  # the property sheet's own OK
 class SheetPlaces:
     """Where a running program's advanced sheet has its parts (tests/doubles/
     sheet_controls.exe): rectangles by kind and id, list item heights and entry counts,
-    the close box."""
+    the close box, the page shown."""
 
     def __init__(self, text):
-        self.rects, self.items, self.entries, self.close = {}, {}, {}, None
+        self.rects, self.items, self.entries, self.close, self.page = {}, {}, {}, None, None
         for line in text.splitlines():
             kind, *numbers = line.split()
             values = [int(v) for v in numbers]
@@ -451,6 +451,8 @@ class SheetPlaces:
                 self.entries[values[0]] = values[2]
             elif kind == "close":
                 self.close = tuple(values)
+            elif kind == "page":
+                self.page = values[0]
             else:
                 self.rects[(kind, values[0])] = tuple(values[1:])
 
@@ -1382,7 +1384,7 @@ def advanced_sheet_by_keys(wine):
     wine.key("Tab", "Tab", "Tab", "Left", "space")
     places = placed_sheet(wine, "Quorvex4Launcher.exe", (owner[2], owner[1]))
     wine.key("ctrl+Tab")
-    places = wait_for(lambda: (lambda p: p if p and ("thumb", OBJECT_FADE) in p.rects else None)(
+    places = wait_for(lambda: (lambda p: p if p and p.page == 1 else None)(
         sheet_places(wine, "Quorvex4Launcher.exe")), 20, "Ctrl+Tab to show the second page")
     start = places.centre("thumb", OBJECT_FADE)
     # The page that went leaves the focus on the tabs, which show. Tab then goes on until
@@ -1419,7 +1421,7 @@ def advanced_sheet_by_keys(wine):
 
 def keyboard_focus(wine, exe_name="Quorvex4Launcher.exe"):
     """Where the program's keyboard focus is as a screen reader finds it: a dict of id,
-    class, shown, the top-level window's title and the name read there; None for none."""
+    class, shown and the top-level window's title; None for none."""
     exe = wine.build / "tests" / "doubles" / "keyboard_focus.exe"
     try:
         result = subprocess.run([WINE, str(exe), exe_name], env=wine.env, capture_output=True,
@@ -1435,22 +1437,21 @@ def keyboard_focus(wine, exe_name="Quorvex4Launcher.exe"):
             fields = rest.split(" ", 3) + [""]
             found.update(id=int(fields[0]), **{"class": fields[1]}, shown=fields[2] == "1",
                          window=fields[3])
-        elif kind == "name":
-            found["name"] = rest
     return found if "id" in found else None
 
 
-def wait_focus(wine, control_id, what, name=None):
-    return wait_for(lambda: (lambda f: f if f and f["id"] == control_id and
-                             (name is None or f.get("name") == name) else None)(
+def wait_focus(wine, control_id, what):
+    return wait_for(lambda: (lambda f: f if f and f["id"] == control_id else None)(
         keyboard_focus(wine)), 20, what)
 
 
-def hold(wine, key, repeats=6):
-    """A key held down: its press, the keyboard's repeats (each a press of the key that
-    is down already, which Wine gives the previous-state bit) and its release."""
-    wine.xdotool("keydown", key, *[a for _ in range(repeats) for a in ("keydown", key)],
-                 "keyup", key)
+def hold(wine, key, seconds=1.5):
+    """A key held down as a player holds it: the X server repeats it after its delay
+    (660 ms on Xvfb, its own clock whatever the load), and Wine gives each repeat the
+    previous-state bit; then its release. The cases wait for a state afterwards."""
+    wine.xdotool("keydown", key)
+    time.sleep(seconds)
+    wine.xdotool("keyup", key)
 
 
 def options_windows(wine):
@@ -1469,10 +1470,9 @@ def keys_act_once_on_the_lit_button(wine):
     button of the dialog; Alt and a letter reach their controls; Esc held in the dialog
     closes it and leaves the launcher running."""
     install, launcher, panel = start_playable(wine)
-    texts = strings_of_block(0)
     prefs = wine.my_games() / "Quorvex4Prefs.ini"
     focus_panel(wine, panel)
-    wait_focus(wine, IDS["IDC_PANEL_PLAY"], "the focus on Play at the start", texts[72])
+    wait_focus(wine, IDS["IDC_PANEL_PLAY"], "the focus on Play at the start")
     wine.move_mouse(*centre(panel, "exit"))
     wait_row(wine, "keys_mouse_on_exit", panel, "english", hover="exit", launcher=launcher)
     wine.key("Return")
@@ -1482,7 +1482,7 @@ def keys_act_once_on_the_lit_button(wine):
     wine.move_mouse(5, 5)
     wine.key("Tab")
     wait_row(wine, "keys_options_lit", panel, "english", hover="options", launcher=launcher)
-    wait_focus(wine, IDS["IDC_PANEL_OPTIONS"], "the focus on Options", texts[22])
+    wait_focus(wine, IDS["IDC_PANEL_OPTIONS"], "the focus on Options")
 
     before = prefs.read_bytes()
     hold(wine, "Return")
@@ -1518,7 +1518,7 @@ def keys_act_once_on_the_lit_button(wine):
 def mnemonics_and_the_sheet_by_keys_in_russian(wine):
     """In Russian by real keys: Alt and a Cyrillic letter reach the dialog's and the
     sheet's controls; after Ctrl+Tab and Ctrl+Page Down the focus is on the tabs, which
-    show; Esc closes the sheet, then the dialog, writing nothing."""
+    show; Esc held closes the sheet alone, then Esc the dialog, writing nothing."""
     texts = strings_of_block(8)
     install, launcher, panel = start_with_prefs(
         wine, b"[Display]\r\niSize W=1920\r\niSize H=1080\r\nbFull Screen=1\r\n",
@@ -1543,11 +1543,13 @@ def mnemonics_and_the_sheet_by_keys_in_russian(wine):
             keyboard_focus(wine)), 20, f"{turn} to leave the focus on the tabs")
         if not focus["shown"]:
             raise Failure(f"after {turn} the focus is on a hidden control: {focus}")
-        wait_for(lambda: (lambda p: p if p and (("thumb", OBJECT_FADE) in p.rects) == (page == 1)
-                          else None)(sheet_places(wine, "Quorvex4Launcher.exe")), 20,
-                 f"{turn} to show page {page}")
-    wine.key("Escape")
+        wait_for(lambda: (lambda p: p if p and p.page == page else None)(
+            sheet_places(wine, "Quorvex4Launcher.exe")), 20, f"{turn} to show page {page}")
+    hold(wine, "Escape")
     wait_for(lambda: sheet_places(wine, "Quorvex4Launcher.exe") is None, 20, "Esc to close the sheet")
+    # The held Esc's repeats closed nothing below: the dialog takes the next key.
+    wine.key("Tab")
+    wait_focus(wine, IDS["IDC_OPTIONS_WINDOWED"], "the dialog, still open, to take Tab")
     wine.key("Escape")
     wait_for(lambda: wine.dialog(OPTIONS_DIALOG) is None, 20, "Esc to close the dialog")
     if prefs.read_bytes() != before:

@@ -201,6 +201,12 @@ TEST_F(Keyboard, AltAndAMnemonicReachTheirControls) {
   Press('S');
   EXPECT_EQ(Focused(), kFirstList);
   EXPECT_TRUE(commands.empty());
+  // A Cyrillic mnemonic, typed as a Russian keyboard gives it, in lower case.
+  platform::SetText(Item(kTock), L"&\x0428\x043E\x043A");
+  testenv::QueueLetter(L'\x0448', kAlt);
+  RunKeys(dialog, kCancel);
+  EXPECT_EQ(Focused(), kTock);
+  EXPECT_TRUE(platform::IsChecked(Item(kTock)));
 }
 
 // A held key comes as its press, the repeats (the key was down before) and its release,

@@ -82,6 +82,7 @@ void SetSteamLanguage(const std::optional<std::string>& language) {
 void ClickButton(platform::WindowHandle button) { host::ClickControl(button); }
 void QueueKey(int key, unsigned modifiers) { host::QueueKey(key, modifiers); }
 void QueueHeldKey(int key, int repeats) { host::QueueHeldKey(key, repeats); }
+void QueueLetter(wchar_t letter, unsigned modifiers) { host::QueueKey(0, modifiers, letter); }
 platform::WindowHandle FocusedWindow() { return host::FocusedWindow(); }
 
 std::vector<platform::WindowHandle> TakeFocusEvents() {

@@ -251,6 +251,12 @@ void QueueKey(int key, unsigned modifiers) {
                static_cast<LPARAM>(0xC0000001u) | context);
 }
 
+void QueueLetter(wchar_t letter, unsigned modifiers) {
+  HoldModifiers(modifiers);
+  const bool alt = (modifiers & 4) != 0;
+  PostMessageW(GetFocus(), alt ? WM_SYSCHAR : WM_CHAR, letter, alt ? 0x20000001 : 1);
+}
+
 void QueueHeldKey(int key, int repeats) {
   HoldModifiers(0);
   const HWND focus = GetFocus();
