@@ -1300,6 +1300,13 @@ def panel_esc_exits_and_enter_plays(wine):
     wait_for(lambda: not wine.running("Quorvex4.exe"), 30, "the stand-in game to end")
 
 
+def esc_closes_the_dialog_writing_nothing(wine, prefs, before):
+    wine.key("Escape")
+    wait_for(lambda: wine.dialog(OPTIONS_DIALOG) is None, 20, "Esc to close the dialog")
+    if prefs.read_bytes() != before:
+        raise Failure("Esc wrote the preferences INI")
+
+
 def options_journey_by_keys(wine, language, block):
     """Without the mouse after the first click: Options from the panel, Medium by the
     arrows and the space bar, its message answered by Enter, anti-aliasing and the size
@@ -1351,10 +1358,7 @@ def options_journey_by_keys(wine, language, block):
     wait_chosen(wine, RESOLUTION, next_entry(dialog, RESOLUTION, -1))
     wine.key("Tab", "Up")
     wait_chosen(wine, ANTI_ALIASING, next_entry(dialog, ANTI_ALIASING, -1))
-    wine.key("Escape")
-    wait_for(lambda: wine.dialog(OPTIONS_DIALOG) is None, 20, "Esc to close the dialog")
-    if prefs.read_bytes() != before:
-        raise Failure("Esc wrote the preferences INI")
+    esc_closes_the_dialog_writing_nothing(wine, prefs, before)
     quit_launcher(wine, launcher)
 
 
@@ -1550,10 +1554,7 @@ def mnemonics_and_the_sheet_by_keys_in_russian(wine):
     # The held Esc's repeats closed nothing below: the dialog takes the next key.
     wine.key("Tab")
     wait_focus(wine, IDS["IDC_OPTIONS_WINDOWED"], "the dialog, still open, to take Tab")
-    wine.key("Escape")
-    wait_for(lambda: wine.dialog(OPTIONS_DIALOG) is None, 20, "Esc to close the dialog")
-    if prefs.read_bytes() != before:
-        raise Failure("Esc wrote the preferences INI")
+    esc_closes_the_dialog_writing_nothing(wine, prefs, before)
     quit_launcher(wine, launcher)
 
 
