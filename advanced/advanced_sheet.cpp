@@ -15,6 +15,7 @@
 #include "platform/common_controls.h"
 #include "platform/controls.h"
 #include "platform/property_sheet.h"
+#include "platform/ui.h"
 #include "platform/windows_ui.h"
 #include "settings/current_ini.h"
 #include "settings/typed_ini.h"
@@ -157,12 +158,13 @@ void Command(platform::WindowHandle page, int id, unsigned notification) {
 
 }  // namespace
 
+// The preset buttons' texts, whose mnemonics mean nothing in a list.
 const wchar_t* LevelName(int level) {
   switch (level) {
-    case 1: return LoadLocalString(TEXT_LOW);
-    case 2: return LoadLocalString(TEXT_MEDIUM);
-    case 3: return LoadLocalString(TEXT_HIGH);
-    default: return LoadLocalString(TEXT_ULTRA);
+    case 1: return LoadLocalStringWithoutMnemonic(TEXT_LOW);
+    case 2: return LoadLocalStringWithoutMnemonic(TEXT_MEDIUM);
+    case 3: return LoadLocalStringWithoutMnemonic(TEXT_HIGH);
+    default: return LoadLocalStringWithoutMnemonic(TEXT_ULTRA);
   }
 }
 
@@ -194,6 +196,7 @@ void OpenAdvancedSheet() {
   FillAdvancedSheet();
   ShowAdvancedSettings();
   PlaceAdvancedSheet();
+  platform::RaiseMessageBoxes();
 }
 
 void PrepareAdvancedSheet(platform::WindowHandle sheet) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <iterator>
+#include <utility>
 
 #include "app/install.h"
 #include "app/panel_art.h"
@@ -28,9 +29,11 @@ const wchar_t SupportPageAddress[] = L"https://support.veldmoor-softworks.exampl
 BitmapButton* ButtonTable[kButtonSlots] = {};
 // The focus starts on Play and shows, with the hover image, once a key moves it; the
 // mouse over a button hides it again, so that the images follow the mouse as they
-// always have.
+// always have. The system's focus, which a screen reader follows, is on the focused
+// button's picture throughout.
 int FocusedSlot = 0;
 bool FocusShown = false;
+int ArmedKey = 0;
 
 #define BUTTON_IMAGES(language, play, playHover, options, optionsHover, support, supportHover, \
                       exit, exitHover)                                                       \
@@ -207,6 +210,14 @@ void OnMouseMove(platform::WindowHandle panel, std::intptr_t point) {
   UpdateButtonImages(FocusShown ? FocusedWindowShown() : under);
 }
 
+// The focus shows on a slot, and the screen reader hears of it, also where it was there.
+void ShowFocusOn(int slot) {
+  FocusedSlot = slot;
+  FocusShown = true;
+  platform::FocusWindow(FocusOrder[slot]->hitWindow);
+  UpdateButtonImages(FocusedWindowShown());
+}
+
 // A button whose images say it is off (Options without an install) is passed over.
 void MoveFocus(bool backwards) {
   int slot = FocusedSlot;
@@ -215,9 +226,24 @@ void MoveFocus(bool backwards) {
     slot = (slot + (backwards ? kFocusSlots - 1 : 1)) % kFocusSlots;
     if (FocusOrder[slot]->enabled) break;
   }
-  FocusedSlot = slot;
-  FocusShown = true;
-  UpdateButtonImages(FocusedWindowShown());
+  ShowFocusOn(slot);
+}
+
+// Enter, the space bar and Esc act as a button does: armed by the press, done when that
+// key comes back up; a repeat does nothing. Enter and the space bar press only a focus
+// that shows (the button lit), so the first of them shows a hidden one instead: the
+// mouse may be lighting another button, and the screen reader has said the focused one.
+bool ButtonKey(int key, platform::KeyPhase phase) {
+  const bool pressesFocus = key != platform::kKeyEscape;
+  if (phase == platform::KeyPhase::Press) {
+    if (pressesFocus && !FocusShown) ShowFocusOn(FocusedSlot);
+    else ArmedKey = key;
+  } else if (phase == platform::KeyPhase::Release && std::exchange(ArmedKey, 0) == key) {
+    if (!pressesFocus) Press(Panel, ExitButton.hitWindow);
+    // The mouse may have lit another button since the press.
+    else if (FocusShown) Press(Panel, FocusOrder[FocusedSlot]->hitWindow);
+  }
+  return true;
 }
 }  // namespace
 
@@ -231,32 +257,33 @@ const ButtonImageRow& ButtonImagesFor(const std::string& steamLanguage) {
   return ButtonImageRows[0];
 }
 
-bool PanelKeyDown(int key, bool shift) {
-  if (OptionsDialogOpen || !Panel) return false;
+bool PanelKeyStroke(int key, platform::KeyPhase phase, bool shift) {
+  if (OptionsDialogOpen || !Panel || phase == platform::KeyPhase::None) return false;
+  // Another key pressed in between takes the press back, as on a button.
+  if (phase == platform::KeyPhase::Press) ArmedKey = 0;
+  // The moves repeat while their key is held, as a dialog's Tab does.
+  const bool moves = phase != platform::KeyPhase::Release;
   switch (key) {
     case platform::kKeyTab:
-      MoveFocus(shift);
+      if (moves) MoveFocus(shift);
       return true;
     case platform::kKeyLeft: case platform::kKeyUp:
-      MoveFocus(true);
+      if (moves) MoveFocus(true);
       return true;
     case platform::kKeyRight: case platform::kKeyDown:
-      MoveFocus(false);
+      if (moves) MoveFocus(false);
       return true;
-    case platform::kKeyReturn: case platform::kKeySpace:
-      Press(Panel, FocusOrder[FocusedSlot]->hitWindow);
-      return true;
-    case platform::kKeyEscape:
-      Press(Panel, ExitButton.hitWindow);
-      return true;
+    case platform::kKeyReturn: case platform::kKeySpace: case platform::kKeyEscape:
+      return ButtonKey(key, phase);
     default:
       return false;
   }
 }
 
 bool PanelTakesKey(const platform::QueuedMessage& message) {
-  const int key = Panel ? platform::KeyPressedIn(message, Panel) : 0;
-  return key && PanelKeyDown(key, platform::ShiftWasDown());
+  const platform::KeyStroke stroke = platform::KeyStrokeOf(message);
+  return Panel && stroke.window == Panel &&
+         PanelKeyStroke(stroke.key, stroke.phase, platform::ShiftWasDown());
 }
 
 void UpdateButtonImages(platform::WindowHandle windowUnderMouse) {
@@ -335,6 +362,7 @@ void CreateMainPanel() {
   Panel = panel;
   FocusedSlot = 0;
   FocusShown = false;
+  ArmedKey = 0;
 
   // The DPI of the monitor the panel was made on, the primary one, where it is centred.
   const int dpi = platform::WindowDpi(panel);
@@ -367,6 +395,9 @@ void CreateMainPanel() {
   platform::InvalidateWithoutErase(panel);
   // Once the panel shows: the platform's accessibility layer is loaded for the roles.
   NameButtons();
+  // Named first, so that the screen reader says Play. The dialog manager has given it the
+  // focus on the panel's showing (its one tab stop) unless the panel did not become active.
+  if (platform::KeyboardFocus() != PlayButton.hitWindow) platform::FocusWindow(PlayButton.hitWindow);
   // After the panel is on the screen, so that the player sees it while detection runs.
   OpenDirect3D();
   if (installed && Direct3DObject && CheckStoredDevice()) DetectHardwareDefaults();

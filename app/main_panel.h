@@ -27,6 +27,8 @@ extern BitmapButton* ButtonTable[kButtonSlots];
 // The keyboard's focus: its place in Play, Options, Support, Exit, and whether it shows.
 extern int FocusedSlot;
 extern bool FocusShown;
+// The key whose press armed a button, pressed when that key comes back up; 0 for none.
+extern int ArmedKey;
 
 // Bitmap ids, normal then hover, of one language's buttons.
 struct ButtonImageRow {
@@ -48,11 +50,13 @@ void CreateMainPanel();
 // Hover image on the button whose hit window is under the mouse (none: every one
 // back to normal).
 void UpdateButtonImages(platform::WindowHandle windowUnderMouse);
-// A key pressed in the panel: Tab, Shift+Tab and the arrows move the focus through Play,
-// Options, Support and Exit; Enter and the space bar press the focused button, Esc Exit.
-// False for any other key, and while the Options dialog is open, as for clicks.
-bool PanelKeyDown(int key, bool shift);
-// The same for a fetched message: true when it is a key of the panel that it acted on.
+// A key of the panel, pressed, repeated or let go: Tab, Shift+Tab and the arrows move the
+// focus through Play, Options, Support and Exit (and on while held); Enter and the space
+// bar press the focused button, Esc Exit, each when the key that was pressed comes back
+// up, and a hidden focus is shown first instead. False for any other key, and while the
+// Options dialog is open, as for clicks.
+bool PanelKeyStroke(int key, platform::KeyPhase phase, bool shift);
+// The same for a fetched message: true when it is a key of the panel that it took.
 bool PanelTakesKey(const platform::QueuedMessage& message);
 std::intptr_t MainPanelProc(platform::WindowHandle window, unsigned message,
                             std::uintptr_t wParam, std::intptr_t lParam);

@@ -12,6 +12,7 @@
 #include "content/dlc_list.h"
 #include "platform/process.h"
 #include "platform/shell.h"
+#include "platform/ui.h"
 #include "settings/ini_files.h"
 
 
@@ -65,6 +66,9 @@ int LauncherMain(platform::ModuleHandle module, const char* commandTail, int sho
     SyncDlcList();
   }
 
+  // A box runs a loop of its own, from the panel's first detection box on: the launcher's
+  // windows keep their keys while one is up.
+  platform::SetMessageBoxStep(RouteDialogMessage);
   CreateMainPanel();
   RunMessageLoop();
   return 0;

@@ -15,6 +15,7 @@
 #include "options/display_settings.h"
 #include "options/resolution_lists.h"
 #include "platform/controls.h"
+#include "platform/ui.h"
 #include "platform/windows_ui.h"
 #include "settings/current_ini.h"
 #include "settings/ini_batch.h"
@@ -218,6 +219,9 @@ bool OpenOptionsDialog() {
   ReadAdvancedSettings();
   Repaint(OptionsDialog);
   platform::ShowWindowNormally(OptionsDialog);
+  // Opened from the panel while the start-up's unowned preset message is up, the dialog
+  // would hide the box, which still waits for its OK.
+  platform::RaiseMessageBoxes();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -54,16 +55,33 @@ void WhileNextMessageBoxIsUp(std::function<void()> whileUp);
 bool WindowEnabled(platform::WindowHandle window);
 // A click on a button or check box, as the mouse gives one.
 void ClickButton(platform::WindowHandle button);
-// A key pressed and let go for the window with the keyboard focus, with Shift (1) or
-// Ctrl (2) held, as a player's keys reach the message loop: its key-down and key-up are
-// queued (the loop's translation makes the character).
+// A key pressed and let go for the window with the keyboard focus, with Shift (1), Ctrl (2)
+// or Alt (4) held, as a player's keys reach the message loop: its key-down and key-up are
+// queued (the loop's translation makes the character; with Alt, the system character a
+// dialog takes for a mnemonic).
 void QueueKey(int key, unsigned modifiers = 0);
+// A letter as a keyboard layout makes it (a Russian one's Cyrillic), with Alt (4) or not:
+// the character message the loop's translation would give (win32: posted alone).
+void QueueLetter(wchar_t letter, unsigned modifiers = 0);
+// The key held until the keyboard repeated it this many times, then let go: its
+// key-down, the repeats' key-downs with the previous-state bit, its key-up.
+void QueueHeldKey(int key, int repeats);
+// The focus as a screen reader reads it (win32: the thread's, GetGUIThreadInfo).
 platform::WindowHandle FocusedWindow();
+// The windows the focus event was raised for since the last call, in order (win32: an
+// event hook, which the first call sets).
+std::vector<platform::WindowHandle> TakeFocusEvents();
 // What assistive technology reads of a window through the platform's accessibility
 // interface: its name, and its role as the accessibility layer numbers roles (0x2B a
 // push button, 0x28 a picture, 0x29 a text, 0x2E a drop-down list); 0 when unreadable.
 std::wstring AccessibleName(platform::WindowHandle window);
 int AccessibleRole(platform::WindowHandle window);
+// Its state (the layer's flags: 0x10 checked, 0x100 the default button, 0x4 focused),
+// its value (a slider's position, a list's chosen entry) and its keyboard shortcut
+// ("Alt+W" for a mnemonic W).
+unsigned AccessibleState(platform::WindowHandle window);
+std::wstring AccessibleValue(platform::WindowHandle window);
+std::wstring AccessibleShortcut(platform::WindowHandle window);
 
 // The machine's Direct3D runtime and display devices: on Windows the system's own, on the
 // stand-in a working adapter and one primary device.

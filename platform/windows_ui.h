@@ -102,6 +102,12 @@ void ShowWindowNormally(WindowHandle window);
 void HideWindow(WindowHandle window);
 bool IsWindowShown(WindowHandle window);
 void SetEnabled(WindowHandle window, bool enabled);
+// The keyboard focus on the window, which a screen reader follows by the focus event the
+// move raises; on a window that has it already the event is raised again, so that a
+// focus shown again is spoken again.
+void FocusWindow(WindowHandle window);
+// The window of this thread that has the keyboard focus; null for none.
+WindowHandle KeyboardFocus();
 void UpdateWindowNow(WindowHandle window);
 // The whole client area, without erasing the background.
 void InvalidateWithoutErase(WindowHandle window);

@@ -1,6 +1,7 @@
 /* The ids of the dialog templates and their controls, and the numbers of the texts.
    The resource scripts and the code both take them from here, so each is written
-   once. Only #define lines: the resource compiler reads this file too.
+   once. Only #define lines: the resource compiler reads this file too; every one but
+   MNEMONIC_TEXTS, a list of names, is a name and a number.
 
    A template's controls are listed together; a new control takes a number that no
    control of the launcher's templates has yet. Text n of a block has the resource id
@@ -149,5 +150,17 @@
 #define TEXT_PLAY_NAME 72      /* the image buttons' names for assistive technology */
 #define TEXT_SUPPORT_NAME 73
 #define TEXT_EXIT_NAME 74
+
+/* The texts of the labels, check boxes and buttons that carry a mnemonic: one letter
+   marked with an ampersand, "&&" for an ampersand itself (Chinese and Japanese put the
+   letter in brackets after the text, "(&T)"). OK and Cancel have none: Enter and Esc
+   serve them. No other text holds an ampersand. */
+#define MNEMONIC_TEXTS \
+  TEXT_ASPECT, TEXT_RESOLUTION, TEXT_ANTIALIASING, TEXT_ANISOTROPY, TEXT_LOW, TEXT_MEDIUM, \
+  TEXT_HIGH, TEXT_ULTRA, TEXT_DEFAULT, TEXT_ADVANCED, TEXT_WINDOWED, TEXT_BORDERLESS, \
+  TEXT_TEXTURE, TEXT_SHADOW_QUALITY, TEXT_SHADOW_DISTANCE, TEXT_DECALS, TEXT_LIGHTING, \
+  TEXT_GODRAYS, TEXT_DEPTH_OF_FIELD, TEXT_OCCLUSION, TEXT_DEBRIS, TEXT_REFLECTIONS, \
+  TEXT_WETNESS, TEXT_RAIN_OCCLUSION, TEXT_MOTION_BLUR, TEXT_LENS_FLARE, TEXT_OBJECT_FADE, \
+  TEXT_ACTOR_FADE, TEXT_GRASS_FADE, TEXT_ITEM_FADE, TEXT_DISTANT_DETAIL, TEXT_DETAIL_FADE
 
 #endif

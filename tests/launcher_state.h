@@ -29,6 +29,7 @@ inline void ResetLauncherState() {
   for (auto& slot : ButtonTable) slot = nullptr;
   FocusedSlot = 0;
   FocusShown = false;
+  ArmedKey = 0;
   Direct3DModule = nullptr;
   Direct3DCreateEntry = nullptr;
   Direct3DObject = nullptr;

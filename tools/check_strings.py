@@ -28,16 +28,27 @@ IDS_HEADER = os.path.join("resources", "resource_ids.h")
 # The text numbers this check knows by name; read from IDS_HEADER by load_numbers().
 TEXTS = ANISO_SUFFIX = LETTERBOX = None
 GAME_TEXTS = ()   # texts that mention the game by name
+MNEMONIC_TEXTS = frozenset()  # texts whose control underlines a letter (MNEMONIC_TEXTS)
 PRAGMA = languages.PRAGMA
 WINDRES = "x86_64-w64-mingw32-windres"
 
 
 def load_numbers(root):
     """The block's size and the text numbers checked here, as the code has them."""
-    global TEXTS, ANISO_SUFFIX, LETTERBOX, GAME_TEXTS
+    global TEXTS, ANISO_SUFFIX, LETTERBOX, GAME_TEXTS, MNEMONIC_TEXTS
     with open(os.path.join(root, IDS_HEADER), encoding="utf-8") as f:
-        numbers = {name: int(value) for name, value in
-                   re.findall(r"^#define\s+(\w+)\s+(\d+)", f.read(), re.M)}
+        header = f.read()
+    numbers = {name: int(value) for name, value in
+               re.findall(r"^#define\s+(\w+)\s+(\d+)", header, re.M)}
+    listed = re.search(r"^#define\s+MNEMONIC_TEXTS\s+((?:.*\\\n)*.*)$", header, re.M)
+    if not listed:
+        raise Fail("%s names no MNEMONIC_TEXTS" % IDS_HEADER)
+    names = [n for n in re.split(r"[\s,\\]+", listed.group(1)) if n]
+    unknown = [n for n in names if n not in numbers]
+    if unknown:
+        raise Fail("%s: MNEMONIC_TEXTS names %s, which it does not define"
+                   % (IDS_HEADER, ", ".join(unknown)))
+    MNEMONIC_TEXTS = frozenset(numbers[n] for n in names)
     try:
         TEXTS = numbers["TEXTS_PER_BLOCK"]
         ANISO_SUFFIX = numbers["TEXT_SAMPLES"]
@@ -154,6 +165,23 @@ def parse_rc(path):
     return entries
 
 
+def ampersand_problems(where, n, text):
+    """A text of MNEMONIC_TEXTS marks one letter or digit with an ampersand and writes an
+    ampersand itself as "&&"; no other text holds one: a control would underline the next
+    letter, a message or a list would show both."""
+    singles = re.findall(r"&(.?)", text.replace("&&", ""))
+    if n not in MNEMONIC_TEXTS:
+        if "&" in text:
+            return ["%s: an ampersand in a text that takes no mnemonic" % where]
+        return []
+    if len(singles) != 1:
+        return ["%s: %d mnemonics; a text of MNEMONIC_TEXTS marks exactly one letter"
+                % (where, len(singles))]
+    if not singles[0].isalnum():
+        return ["%s: the mnemonic marks %r, not a letter or digit" % (where, singles[0])]
+    return []
+
+
 def check_sources(sdir):
     problems = []
     table = {}
@@ -195,13 +223,10 @@ def check_sources(sdir):
                 problems.append("%s: empty text" % where)
             if len(text) > MAX_LEN:
                 problems.append("%s: %d characters, limit is %d" % (where, len(text), MAX_LEN))
-            if n == ANISO_SUFFIX:
-                if languages.name(ROWS[k]) in ("english", "schinese"):
-                    if text != "x":
-                        problems.append('%s: must be exactly "x"' % where)
-                elif text != "x" and (not text.startswith(" ") or not text.strip()):
-                    # "x" where no one word agrees with every level, as in Polish and Russian.
-                    problems.append('%s: must be "x" or a blank followed by a word' % where)
+            # "16x" is how players read an anisotropy level in every language.
+            if n == ANISO_SUFFIX and text != "x":
+                problems.append('%s: must be exactly "x"' % where)
+            problems += ampersand_problems(where, n, text)
             if n == LETTERBOX and (not text.startswith(" ") or not text.strip()):
                 problems.append("%s: must start with a blank" % where)
             if n in GAME_TEXTS and GAME not in text:

@@ -96,6 +96,8 @@ struct ShownMessage {
   platform::WindowHandle owner;
   std::wstring text, caption;
   unsigned flags;
+  // A window shown while the box was up went above it, and nothing raised the box again.
+  bool covered = false;
 };
 const std::vector<ShownMessage>& ShownMessages();
 std::vector<std::wstring> DebugOutputPieces();
@@ -201,20 +203,36 @@ void QueueProcessEnd();
 void QueueAction(std::function<void()> act);
 // Runs once, as the next message box comes up, before its loop.
 void OnNextMessageBox(std::function<void()> whileUp);
-// A key pressed and let go as a player does, with Shift or Ctrl held: the window with the
-// keyboard focus gets, through the message loop, its key-down, the character it makes
-// (letters, digits, the space bar) and its key-up. A top-level window that is shown takes
-// the focus on its first tab stop (itself when it has none); a click on a control gives
-// it the focus; a window that goes hands it to its owner.
-enum KeyModifier : unsigned { kShift = 1, kControl = 2 };
-void QueueKey(int key, unsigned modifiers = 0);
+// A key pressed and let go as a player does, with Shift, Ctrl or Alt held: the window with
+// the keyboard focus at each message's turn gets, through the message loop, its key-down,
+// the character it makes (letters, digits, the space bar; with Alt the system character,
+// which a dialog takes for a mnemonic) and its key-up. character: what the key makes in
+// the player's keyboard layout (a Cyrillic letter on a Russian one), 0 for a US layout's.
+// A top-level window that is shown takes the focus on its first tab stop (itself when it
+// has none); a click on a control gives it the focus; a window that goes hands it to its
+// owner.
+enum KeyModifier : unsigned { kShift = 1, kControl = 2, kAlt = 4 };
+void QueueKey(int key, unsigned modifiers = 0, wchar_t character = 0);
+// The same key held down until the keyboard repeated it this many times: its key-down,
+// then each repeat's key-down with the previous-state bit (and its character), then the
+// key-up.
+void QueueHeldKey(int key, int repeats, unsigned modifiers = 0);
 platform::WindowHandle FocusedWindow();
+// Every window the focus event was raised for (a focus that moved, or one shown again),
+// in order, since the stand-in was reset.
+std::vector<platform::WindowHandle> FocusEvents();
 // What a screen reader reads of a window, as the platform's accessibility layer gives it:
-// the window text, for a list or slider the text of the label just before it in the
-// template; the role by the control's kind (the layer's numbers), a button for a picture
-// said to be one.
+// the window text without its mnemonic's ampersand, for a list or slider the text of the
+// label just before it in the template; the role by the control's kind (the layer's
+// numbers), a button for a picture said to be one.
 std::wstring AccessibleName(platform::WindowHandle window);
 int AccessibleRole(platform::WindowHandle window);
+// Its state as the layer's flags (0x1 unavailable, 0x4 focused, 0x10 checked, 0x100 the
+// default button, 0x100000 focusable), its value (a slider's position, a list's chosen
+// entry) and the keyboard shortcut its mnemonic gives ("Alt+W"; a list's is its label's).
+unsigned AccessibleState(platform::WindowHandle window);
+std::wstring AccessibleValue(platform::WindowHandle window);
+std::wstring AccessibleShortcut(platform::WindowHandle window);
 
 // A slider's thumb dragged to a position as a player would (kept within the range);
 // the parent hears of the move. A hidden or disabled slider takes no drag (false).

@@ -86,7 +86,7 @@ bool ClickControl(platform::WindowHandle control) {
   HostWindow* found = FindWindow(control);
   if (!found || !Reachable(found)) return false;
   // A button takes the focus when the mouse goes down on it.
-  S().focus = found;
+  SetFocusTo(found);
   if (CheckBox(found) && (found->style & kButtonTypeMask) == kAutoCheckBox)
     found->checked = !found->checked;
   Notify(found, platform::kNotifyButtonClicked);
@@ -98,7 +98,7 @@ bool PickListEntry(platform::WindowHandle list, int index) {
   if (!found || !Reachable(found) || index < 0 ||
       index >= static_cast<int>(found->items.size()))
     return false;
-  S().focus = found;
+  SetFocusTo(found);
   Notify(found, kNotifyDropDown);
   if (!FindWindow(found)) return true;
   found->selected = index;

@@ -129,7 +129,11 @@ void NewProcess() {
   s.queue.clear();
   s.delivered.clear();
   s.boxesUp = 0;
+  s.boxesShown.clear();
   s.boxHook = nullptr;
+  s.boxStep = nullptr;
+  s.focus = nullptr;
+  s.focusEvents.clear();
   s.messages.clear();
   s.started.clear();
   s.quitPosted = s.loopIdled = false;

@@ -2,6 +2,7 @@
 // the default button, Esc) and what lists, sliders and buttons do with their keys, as
 // tests/platform shows Windows doing it.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/common_controls.h"
@@ -10,11 +11,16 @@
 #include "platform/host/dialog_input.h"
 #include "platform/host/state.h"
 #include "platform/ui.h"
+#include "platform/windows_ui.h"
 
 namespace {
 using namespace host::detail;
 
 constexpr unsigned kKeyDown = 0x0100, kKeyUp = 0x0101, kChar = 0x0102;
+constexpr unsigned kSysKeyDown = 0x0104, kSysKeyUp = 0x0105, kSysChar = 0x0106;
+// A key-down's previous-state bit (a repeat), a key-up's two top bits, Alt's context bit.
+constexpr std::intptr_t kDownBefore = std::intptr_t{1} << 30, kGoingUp = std::intptr_t{3} << 30,
+                        kAltContext = std::intptr_t{1} << 29;
 constexpr std::uint32_t kTabStop = 0x00010000, kGroup = 0x00020000;
 constexpr std::uint32_t kButtonTypeMask = 0xF, kDefaultPushButton = 0x1;
 constexpr int kKeyHome = 0x24, kKeyEnd = 0x23, kKeyPageUp = 0x21, kKeyPageDown = 0x22;
@@ -152,14 +158,54 @@ HostWindow* TopOf(HostWindow* window) {
 void FocusOn(HostWindow* window) {
   HostWindow* saved = FindWindow(window->savedFocus);
   HostWindow* first = NextTabStop(window, nullptr, false);
-  S().focus = saved && IsWithin(saved, window) && Reachable(saved, window) ? saved
-              : first                                                       ? first
-                                                                            : window;
+  SetFocusTo(saved && IsWithin(saved, window) && Reachable(saved, window) ? saved
+             : first                                                       ? first
+                                                                           : window);
 }
 
+
+// The case the dialog manager ignores in a mnemonic, for the scripts of the texts: Latin
+// (with Latin-1 and the Extended-A pairs) and Cyrillic.
+wchar_t Folded(wchar_t c) {
+  const auto in = [c](int first, int last) { return c >= first && c <= last; };
+  if (in('A', 'Z') || (in(0xC0, 0xDE) && c != 0xD7) || in(0x410, 0x42F)) return static_cast<wchar_t>(c + 0x20);
+  if (in(0x400, 0x40F)) return static_cast<wchar_t>(c + 0x50);
+  const bool evenUpper = in(0x100, 0x137) || in(0x14A, 0x177);
+  const bool oddUpper = in(0x139, 0x148) || in(0x179, 0x17E);
+  if ((evenUpper && c % 2 == 0) || (oddUpper && c % 2 == 1)) return static_cast<wchar_t>(c + 1);
+  return c;
+}
+
+// The letter after a single ampersand, which the control draws underlined; 0 for none.
+wchar_t MnemonicOf(const HostWindow& control) {
+  constexpr std::uint32_t kStaticTypeMask = 0x1F, kStaticBitmap = 0xE, kNoPrefix = 0x80;
+  if (OfClass(control, L"static") &&
+      ((control.style & kStaticTypeMask) == kStaticBitmap || (control.style & kNoPrefix)))
+    return 0;
+  if (!OfClass(control, L"static") && !OfClass(control, L"button")) return 0;
+  const std::wstring& text = control.text;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == L'&') {
+      if (text[i + 1] != L'&') return text[i + 1];
+      ++i;
+    }
+  return 0;
+}
+
+bool ActsAsLabel(const HostWindow& control) {
+  constexpr std::uint32_t kGroupBox = 0x7;
+  return OfClass(control, L"static") || (control.style & kButtonTypeMask) == kGroupBox;
+}
 }  // namespace
 
 namespace host::detail {
+
+void SetFocusTo(HostWindow* window) {
+  HostWindow* old = FindWindow(S().focus);
+  if (old && old != window) old->pushed = false;
+  S().focus = window;
+  if (window && window != old) S().focusEvents.push_back(window);
+}
 
 bool IsWithin(const HostWindow* window, const HostWindow* ancestor) {
   for (const HostWindow* at = window; at; at = at->parent)
@@ -179,11 +225,11 @@ void FocusLeaves(HostWindow* window) {
   if (!focus || !IsWithin(focus, window)) return;
   HostWindow* top = TopOf(window);
   if (top != window) {
-    S().focus = top;
+    SetFocusTo(top);
     return;
   }
   HostWindow* owner = FindWindow(window->owner);
-  S().focus = nullptr;
+  SetFocusTo(nullptr);
   if (owner) FocusOn(owner);
 }
 
@@ -192,10 +238,11 @@ void ControlKeyProcessing(HostWindow* control, unsigned message, std::uintptr_t 
     ListKey(control, message, wParam);
   } else if (OfClass(*control, L"msctls_trackbar32")) {
     if (message == kKeyDown) SliderKey(control, wParam);
-  } else if (OfClass(*control, L"button") && message == kKeyUp &&
-             static_cast<int>(wParam) == platform::kKeySpace) {
-    // A button clicks when the space bar comes back up.
-    host::ClickControl(control);
+  } else if (OfClass(*control, L"button") && static_cast<int>(wParam) == platform::kKeySpace) {
+    // The space bar pushes a button down; it clicks when the bar comes back up, if it
+    // went down there.
+    if (message == kKeyDown) control->pushed = true;
+    if (message == kKeyUp && std::exchange(control->pushed, false)) host::ClickControl(control);
   }
 }
 
@@ -204,13 +251,13 @@ bool DialogKeyDown(HostWindow* dialog, int cancelId, std::uintptr_t key) {
   const bool shift = (S().keyModifiers & host::kShift) != 0;
   switch (static_cast<int>(key)) {
     case platform::kKeyTab:
-      if (HostWindow* next = NextTabStop(dialog, focus, shift)) S().focus = next;
+      if (HostWindow* next = NextTabStop(dialog, focus, shift)) SetFocusTo(next);
       return true;
     case platform::kKeyLeft: case platform::kKeyUp: case platform::kKeyRight: case platform::kKeyDown:
       if (!focus || focus == dialog || WantsArrows(*focus)) return false;
-      S().focus = NextInGroup(dialog, focus,
-                              key == static_cast<std::uintptr_t>(platform::kKeyLeft) ||
-                                  key == static_cast<std::uintptr_t>(platform::kKeyUp));
+      SetFocusTo(NextInGroup(dialog, focus,
+                             key == static_cast<std::uintptr_t>(platform::kKeyLeft) ||
+                                 key == static_cast<std::uintptr_t>(platform::kKeyUp)));
       return true;
     case platform::kKeyReturn:
       // A push button with the focus is the default one while it has it.
@@ -231,23 +278,85 @@ bool DialogKeyDown(HostWindow* dialog, int cancelId, std::uintptr_t key) {
   }
 }
 
+bool DialogCharacter(HostWindow* dialog, unsigned message, wchar_t character) {
+  HostWindow* focus = FindWindow(S().focus);
+  // A list takes its letters itself; with Alt a letter is a mnemonic wherever the focus is.
+  if (message == kChar && focus && OfClass(*focus, L"combobox")) return false;
+  if (message != kChar && message != kSysChar) return false;
+  std::vector<HostWindow*> all;
+  Controls(dialog, all);
+  for (HostWindow* control : all) {
+    const wchar_t mnemonic = MnemonicOf(*control);
+    if (!mnemonic || Folded(mnemonic) != Folded(character) || !Reachable(control, dialog)) continue;
+    // A label's mnemonic is the next control's; a button's presses it, with the focus.
+    if (ActsAsLabel(*control)) {
+      if (HostWindow* next = NextTabStop(dialog, control, false)) SetFocusTo(next);
+    } else {
+      host::ClickControl(control);
+    }
+    return true;
+  }
+  return false;
+}
+
+std::wstring WithoutMnemonicMark(const std::wstring& text) {
+  std::wstring out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
 }  // namespace host::detail
 
 namespace host {
 
-void QueueKey(int key, unsigned modifiers) {
-  S().queue.push_back(
-      {nullptr, kKeyDown, static_cast<std::uintptr_t>(key), 0, InputKind::Key, {}, modifiers});
-  // The character the key makes, as the loop's translation gives it: a letter, a digit,
-  // the space bar. Ctrl with a letter makes a control character, which nothing here uses.
+namespace {
+void QueueStroke(unsigned message, int key, std::intptr_t lParam, unsigned modifiers) {
+  S().queue.push_back({nullptr, message, static_cast<std::uintptr_t>(key), lParam, InputKind::Key,
+                       {}, modifiers});
+}
+
+// The character the key makes, as the loop's translation gives it: a letter, a digit, the
+// space bar. Ctrl with a letter makes a control character, which nothing here uses.
+wchar_t CharacterOf(int key, unsigned modifiers, wchar_t character) {
+  if (modifiers & kControl) return 0;
+  if (character) return character;
   const bool letter = key >= 'A' && key <= 'Z';
-  if (!(modifiers & kControl) && (letter || (key >= '0' && key <= '9') || key == platform::kKeySpace)) {
-    const int character = letter && !(modifiers & kShift) ? key - 'A' + 'a' : key;
-    S().queue.push_back({nullptr, kChar, static_cast<std::uintptr_t>(character), 0,
-                         InputKind::Key, {}, modifiers});
-  }
-  S().queue.push_back(
-      {nullptr, kKeyUp, static_cast<std::uintptr_t>(key), 0, InputKind::Key, {}, modifiers});
+  if (letter) return static_cast<wchar_t>(modifiers & kShift ? key : key - 'A' + 'a');
+  return (key >= '0' && key <= '9') || key == platform::kKeySpace ? static_cast<wchar_t>(key) : 0;
+}
+
+// With Alt held the key comes as a system key and its character as a system character.
+void QueueDown(int key, unsigned modifiers, wchar_t character, bool repeat) {
+  const bool alt = (modifiers & kAlt) != 0;
+  const std::intptr_t bits = 1 | (repeat ? kDownBefore : 0) | (alt ? kAltContext : 0);
+  QueueStroke(alt ? kSysKeyDown : kKeyDown, key, bits, modifiers);
+  if (const wchar_t made = CharacterOf(key, modifiers, character))
+    QueueStroke(alt ? kSysChar : kChar, made, bits, modifiers);
+}
+
+void QueueUp(int key, unsigned modifiers) {
+  const bool alt = (modifiers & kAlt) != 0;
+  QueueStroke(alt ? kSysKeyUp : kKeyUp, key,
+              1 | kGoingUp | (alt ? kAltContext : 0), modifiers);
+}
+}  // namespace
+
+void QueueKey(int key, unsigned modifiers, wchar_t character) {
+  QueueDown(key, modifiers, character, false);
+  QueueUp(key, modifiers);
+}
+
+void QueueHeldKey(int key, int repeats, unsigned modifiers) {
+  QueueDown(key, modifiers, 0, false);
+  for (int i = 0; i < repeats; ++i) QueueDown(key, modifiers, 0, true);
+  QueueUp(key, modifiers);
+}
+
+std::vector<platform::WindowHandle> FocusEvents() {
+  return {S().focusEvents.begin(), S().focusEvents.end()};
 }
 
 platform::WindowHandle FocusedWindow() { return FindWindow(S().focus); }
@@ -256,18 +365,65 @@ platform::WindowHandle FocusedWindow() { return FindWindow(S().focus); }
 constexpr int kRoleDialog = 0x12, kRoleGraphic = 0x28, kRoleText = 0x29, kRolePushButton = 0x2B,
               kRoleCheckBox = 0x2C, kRoleComboBox = 0x2E, kRoleSlider = 0x33, kRoleGrouping = 0x14;
 
+namespace {
+bool ReadByItsLabel(const HostWindow& window) {
+  return window.parent && (OfClass(window, L"combobox") || OfClass(window, L"msctls_trackbar32"));
+}
+
+// The text label just before a list or slider in the template, which names it.
+const HostWindow* LabelOf(const HostWindow& window) {
+  const auto& siblings = window.parent->children;
+  const auto at = std::find(siblings.begin(), siblings.end(), &window);
+  if (at == siblings.begin() || at == siblings.end()) return nullptr;
+  const HostWindow* label = *(at - 1);
+  constexpr std::uint32_t kStaticTypeMask = 0x1F, kStaticBitmap = 0xE;
+  if (!OfClass(*label, L"static") || (label->style & kStaticTypeMask) == kStaticBitmap) return nullptr;
+  return label;
+}
+}  // namespace
+
 std::wstring AccessibleName(platform::WindowHandle window) {
   HostWindow* found = FindWindow(window);
   if (!found) return L"";
-  if (!found->parent || !(OfClass(*found, L"combobox") || OfClass(*found, L"msctls_trackbar32")))
-    return found->text;
-  const auto& siblings = found->parent->children;
-  const auto at = std::find(siblings.begin(), siblings.end(), found);
-  if (at == siblings.begin()) return L"";
-  const HostWindow* label = *(at - 1);
-  constexpr std::uint32_t kStaticTypeMask = 0x1F, kStaticBitmap = 0xE;
-  if (!OfClass(*label, L"static") || (label->style & kStaticTypeMask) == kStaticBitmap) return L"";
-  return label->text;
+  if (!ReadByItsLabel(*found))
+    return found->buttonRole ? found->text : WithoutMnemonicMark(found->text);
+  const HostWindow* label = LabelOf(*found);
+  return label ? WithoutMnemonicMark(label->text) : L"";
+}
+
+unsigned AccessibleState(platform::WindowHandle window) {
+  constexpr unsigned kUnavailable = 0x1, kFocused = 0x4, kChecked = 0x10, kDefault = 0x100,
+                     kInvisible = 0x8000, kFocusable = 0x100000;
+  HostWindow* found = FindWindow(window);
+  if (!found) return 0;
+  unsigned state = 0;
+  for (const HostWindow* at = found; at; at = at->parent)
+    if (!at->enabled) state |= kUnavailable;
+  if (!platform::IsWindowShown(window)) state |= kInvisible;
+  if (found == FindWindow(S().focus)) state |= kFocused;
+  const bool button = OfClass(*found, L"button");
+  const std::uint32_t type = found->style & kButtonTypeMask;
+  if (button && type != 0x7 && found->checked) state |= kChecked;
+  if (button && type == kDefaultPushButton) state |= kDefault;
+  if ((button && type != 0x7) || ReadByItsLabel(*found)) state |= kFocusable;
+  return state;
+}
+
+std::wstring AccessibleValue(platform::WindowHandle window) {
+  HostWindow* found = FindWindow(window);
+  if (!found) return L"";
+  if (OfClass(*found, L"msctls_trackbar32")) return std::to_wstring(found->sliderPos);
+  if (OfClass(*found, L"combobox") && found->selected >= 0)
+    return found->items[static_cast<std::size_t>(found->selected)].text;
+  return L"";
+}
+
+std::wstring AccessibleShortcut(platform::WindowHandle window) {
+  HostWindow* found = FindWindow(window);
+  if (!found) return L"";
+  const HostWindow* named = ReadByItsLabel(*found) ? LabelOf(*found) : found;
+  const wchar_t mnemonic = named ? MnemonicOf(*named) : 0;
+  return mnemonic ? std::wstring(L"Alt+") + mnemonic : L"";
 }
 
 int AccessibleRole(platform::WindowHandle window) {

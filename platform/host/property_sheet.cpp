@@ -58,7 +58,7 @@ void Select(HostWindow* sheet, int index) {
     old->visible = false;
     // A control of a page that goes out of sight hands the focus to the tabs.
     if (HostWindow* focus = FindWindow(S().focus); focus && IsWithin(focus, old))
-      S().focus = FindWindow(platform::DialogItem(sheet, kTabsId));
+      SetFocusTo(FindWindow(platform::DialogItem(sheet, kTabsId)));
   }
   state.current = index;
   state.pages[at]->visible = true;
@@ -174,10 +174,13 @@ void EndPropertySheet(WindowHandle sheet) {
 bool SheetTakesMessage(WindowHandle sheet, const QueuedMessage& message) {
   HostWindow* found = FindWindow(sheet);
   if (!found || !found->sheet) return false;
-  if (KeyPressedIn(message, sheet) == kKeyTab && (S().keyModifiers & host::kControl)) {
+  // Ctrl+Tab and Ctrl+Page Down to the next page, Ctrl+Shift+Tab and Ctrl+Page Up back.
+  constexpr int kPageUp = 0x21, kPageDown = 0x22;
+  const int key = KeyPressedIn(message, sheet);
+  if ((key == kKeyTab || key == kPageUp || key == kPageDown) && (S().keyModifiers & host::kControl)) {
     const int count = static_cast<int>(found->sheet->templates.size());
-    const int step = (S().keyModifiers & host::kShift) ? count - 1 : 1;
-    Select(found, (found->sheet->current + step) % count);
+    const bool back = key == kPageUp || (key == kKeyTab && (S().keyModifiers & host::kShift));
+    Select(found, (found->sheet->current + (back ? count - 1 : 1)) % count);
     return true;
   }
   return DialogTakesMessage(sheet, 0, message);

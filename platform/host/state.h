@@ -12,6 +12,7 @@
 
 #include "platform/display_devices.h"
 #include "platform/host/control.h"
+#include "platform/ui.h"
 #include "platform/windows_ui.h"
 
 namespace host::detail {
@@ -64,6 +65,7 @@ struct HostWindow {
   int selected = -1;
   int droppedWidth = 0;  // 0: as wide as the list
   bool checked = false;  // check boxes
+  bool pushed = false;   // a button the space bar holds down
   bool buttonRole = false;  // said to be a button for assistive technology
   WindowCounters counters;
   HostWindow* owner = nullptr;  // top-level windows only
@@ -133,8 +135,11 @@ struct State {
   TextMeasuring measuring = TextMeasuring::Works;
   std::deque<QueuedInput> queue;
   int boxesUp = 0;  // message boxes whose own loop runs
+  std::vector<std::size_t> boxesShown;  // the boxes up, as indexes into messages
+  platform::MessageStep boxStep = nullptr;
   std::function<void()> boxHook;  // runs once, as the next box comes up
   HostWindow* focus = nullptr;   // the keyboard focus
+  std::vector<HostWindow*> focusEvents;  // the windows a focus event was raised for
   unsigned keyModifiers = 0;     // as the message being handled was sent
   std::vector<DeliveredMessage> delivered;
   std::function<void()> dragHook;
@@ -205,6 +210,8 @@ constexpr bool IsKeyMessage(unsigned message) { return message >= 0x0100 && mess
 bool IsWithin(const HostWindow* window, const HostWindow* ancestor);
 // A top-level window shown: it takes the focus, on its first tab stop, unless it holds it.
 void ActivateWindow(HostWindow* window);
+// The focus moves to the window (none: nowhere), raising the focus event when it moves.
+void SetFocusTo(HostWindow* window);
 // The focus leaves a window that goes, for its owner.
 void FocusLeaves(HostWindow* window);
 // What a control does itself with a key message it gets.
@@ -212,6 +219,12 @@ void ControlKeyProcessing(HostWindow* control, unsigned message, std::uintptr_t 
 // The dialog manager's keys for a key-down meant for a control of the dialog; true when
 // they had a dialog meaning. cancelId: the control Esc clicks (0: command 2).
 bool DialogKeyDown(HostWindow* dialog, int cancelId, std::uintptr_t key);
+// A character for a dialog's control (a letter, or with Alt a system character): the
+// mnemonic of a shown control, when the focused control takes no letters itself; true
+// when one took it.
+bool DialogCharacter(HostWindow* dialog, unsigned message, wchar_t character);
+// A text as the accessibility layer reads it: each ampersand marks the next character.
+std::wstring WithoutMnemonicMark(const std::wstring& text);
 // A property sheet's own processing of a message; true when it took the message.
 bool SheetDefaultProcessing(HostWindow* sheet, unsigned message, std::uintptr_t wParam,
                             std::intptr_t lParam);

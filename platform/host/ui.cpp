@@ -103,6 +103,7 @@ void RunBoxLoop() {
   while (NextInput(fetched)) {
     platform::QueuedMessage message;
     Store(fetched, message);
+    if (S().boxStep && S().boxStep(message)) continue;
     platform::TranslateAndDispatch(message);
   }
   if (!S().queue.empty() && S().queue.front().kind == InputKind::BoxAnswer)
@@ -124,10 +125,18 @@ int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstr
   // The box disables its owner while it is up, and enables it again after.
   const bool disables = ownerWindow && ownerWindow->enabled;
   if (disables) ownerWindow->enabled = false;
+  S().boxesShown.push_back(S().messages.size() - 1);
   if (S().boxHook) std::exchange(S().boxHook, nullptr)();
   RunBoxLoop();
+  S().boxesShown.pop_back();
   if (disables && FindWindow(owner)) FindWindow(owner)->enabled = true;
   return 1;  // IDOK
+}
+
+void SetMessageBoxStep(MessageStep step) { S().boxStep = step; }
+
+void RaiseMessageBoxes() {
+  for (std::size_t box : S().boxesShown) S().messages[box].covered = false;
 }
 
 bool FetchMessage(QueuedMessage& message) {
@@ -185,6 +194,24 @@ int KeyPressedIn(const QueuedMessage& message, WindowHandle window) {
   return static_cast<int>(fetched.wParam);
 }
 
+KeyStroke KeyStrokeOf(const QueuedMessage& message) {
+  const Fetched fetched = Unpack(message);
+  KeyStroke stroke;
+  constexpr unsigned kKeyDown = 0x0100, kKeyUp = 0x0101, kSysKeyDown = 0x0104, kSysKeyUp = 0x0105;
+  if (fetched.kind != InputKind::Key) return stroke;
+  if (fetched.message == kKeyDown || fetched.message == kSysKeyDown)
+    stroke.phase = (fetched.lParam & (1 << 30)) ? KeyPhase::Repeat : KeyPhase::Press;
+  else if (fetched.message == kKeyUp || fetched.message == kSysKeyUp)
+    stroke.phase = KeyPhase::Release;
+  else
+    return stroke;
+  stroke.key = static_cast<int>(fetched.wParam);
+  HostWindow* top = FindWindow(fetched.window);
+  while (top && top->parent) top = top->parent;
+  stroke.window = top;
+  return stroke;
+}
+
 bool ShiftWasDown() { return (S().keyModifiers & host::kShift) != 0; }
 
 bool DialogTakesMessage(WindowHandle dialog, int cancelId, const QueuedMessage& message) {
@@ -193,6 +220,7 @@ bool DialogTakesMessage(WindowHandle dialog, int cancelId, const QueuedMessage& 
   HostWindow* found = FindWindow(dialog);
   if (!target || !found || !IsWithin(target, found)) return false;
   if (fetched.message == 0x0100 && DialogKeyDown(found, cancelId, fetched.wParam)) return true;
+  if (DialogCharacter(found, fetched.message, static_cast<wchar_t>(fetched.wParam))) return true;
   TranslateAndDispatch(message);
   return true;
 }

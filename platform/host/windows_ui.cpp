@@ -359,6 +359,9 @@ void ShowWindowNormally(WindowHandle window) {
     found->visible = true;
     found->invalid = true;
     ActivateWindow(found);
+    // A window shown while a box is up goes above the box.
+    if (!found->parent)
+      for (std::size_t box : S().boxesShown) S().messages[box].covered = true;
   }
 }
 
@@ -374,6 +377,15 @@ bool IsWindowShown(WindowHandle window) {
     if (!found->visible) return false;
   return FindWindow(window) != nullptr;
 }
+
+void FocusWindow(WindowHandle window) {
+  HostWindow* found = FindWindow(window);
+  if (!found) return;
+  if (found == FindWindow(S().focus)) S().focusEvents.push_back(found);
+  else SetFocusTo(found);
+}
+
+WindowHandle KeyboardFocus() { return FindWindow(S().focus); }
 
 void SetEnabled(WindowHandle window, bool enabled) {
   HostWindow* found = FindWindow(window);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/win32/late_entry.h"
+#include "platform/win32/mnemonics.h"
 
 namespace platform {
 
@@ -21,6 +22,40 @@ constexpr UINT kEndSheet = WM_APP + 0x3A1;
 
 SheetPrepared pendingPrepared = nullptr;
 
+HWND TabsOf(HWND sheet) {
+  return reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+}
+
+// A turned page leaves no focus behind out of sight: the tabs take it, as Windows gives
+// them it (Wine leaves it on the page that went).
+void FocusOffHiddenPages(HWND sheet) {
+  const HWND focus = GetFocus();
+  if (!focus || !IsChild(sheet, focus)) return;
+  const HWND current = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+  for (HWND at = focus; at && at != sheet; at = GetParent(at)) {
+    if (GetParent(at) != sheet) continue;
+    wchar_t name[16] = {};
+    GetClassNameW(at, name, 16);
+    if (at != current && lstrcmpW(name, L"#32770") == 0) SetFocus(TabsOf(sheet));
+    return;
+  }
+}
+
+// Ctrl+Page Down and Ctrl+Page Up turn the pages as Ctrl+Tab does; Wine's sheet knows
+// only Ctrl+Tab.
+bool TurnedByPageKey(HWND sheet, const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || (msg.wParam != VK_NEXT && msg.wParam != VK_PRIOR) ||
+      GetKeyState(VK_CONTROL) >= 0)
+    return false;
+  const int count = static_cast<int>(SendMessageW(TabsOf(sheet), TCM_GETITEMCOUNT, 0, 0));
+  if (count <= 0) return true;
+  const HWND current = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+  const int at = static_cast<int>(SendMessageW(sheet, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(current), 0));
+  const int step = msg.wParam == VK_NEXT ? 1 : count - 1;
+  SendMessageW(sheet, PSM_SETCURSEL, static_cast<WPARAM>((at + step) % count), 0);
+  return true;
+}
+
 LRESULT CALLBACK SheetSubclass(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam) {
   auto old = reinterpret_cast<WNDPROC>(GetPropW(sheet, kOldProcedure));
   if (message == kEndSheet) {
@@ -32,7 +67,11 @@ LRESULT CALLBACK SheetSubclass(HWND sheet, UINT message, WPARAM wParam, LPARAM l
     RemovePropW(sheet, kOldProcedure);
     SetWindowLongPtrW(sheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
   }
-  return CallWindowProcW(old, sheet, message, wParam, lParam);
+  const LRESULT result = CallWindowProcW(old, sheet, message, wParam, lParam);
+  // A click on a tab, or the arrows on the tabs, turned the page.
+  if (message == WM_NOTIFY && lParam && reinterpret_cast<const NMHDR*>(lParam)->code == TCN_SELCHANGE)
+    FocusOffHiddenPages(sheet);
+  return result;
 }
 
 int CALLBACK SheetCallback(HWND sheet, UINT message, LPARAM) {
@@ -128,7 +167,11 @@ bool SheetTakesMessage(WindowHandle sheet, const QueuedMessage& message) {
   std::memcpy(&msg, message.storage, sizeof(msg));
   // The sheet's own step takes Ctrl+Tab whatever window the key is meant for.
   if (!msg.hwnd || (msg.hwnd != W(sheet) && !IsChild(W(sheet), msg.hwnd))) return false;
-  return SendMessageW(W(sheet), PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(&msg)) != FALSE;
+  win32::GiveMnemonicItsCase(reinterpret_cast<HWND>(SendMessageW(W(sheet), PSM_GETCURRENTPAGEHWND, 0, 0)), msg);
+  const bool taken = TurnedByPageKey(W(sheet), msg) ||
+                     SendMessageW(W(sheet), PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(&msg)) != FALSE;
+  if (IsWindow(W(sheet))) FocusOffHiddenPages(W(sheet));
+  return taken;
 }
 
 }  // namespace platform

@@ -3,17 +3,85 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/win32/late_entry.h"
+#include "platform/win32/mnemonics.h"
 
 static_assert(sizeof(MSG) <= sizeof(platform::QueuedMessage::storage), "MSG must fit");
 
 namespace platform {
 
+namespace {
+MessageStep BoxStep = nullptr;
+HHOOK BoxFilter = nullptr;
+HHOOK BoxCatcher = nullptr;
+// The boxes up, the newest last; null until a box's window is caught.
+std::vector<HWND> BoxesUp;
+
+LRESULT CALLBACK FilterBoxMessage(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == MSGF_DIALOGBOX && BoxStep && lParam) {
+    QueuedMessage message;
+    std::memcpy(message.storage, reinterpret_cast<const MSG*>(lParam), sizeof(MSG));
+    if (BoxStep(message)) return TRUE;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The box is activated as it is made, before its loop begins: its window is the first
+// dialog activated after the call.
+LRESULT CALLBACK CatchBox(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE && !BoxesUp.empty() && !BoxesUp.back()) {
+    wchar_t name[16] = {};
+    GetClassNameW(reinterpret_cast<HWND>(wParam), name, 16);
+    if (lstrcmpW(name, L"#32770") == 0) {
+      BoxesUp.back() = reinterpret_cast<HWND>(wParam);
+      UnhookWindowsHookEx(BoxCatcher);
+      BoxCatcher = nullptr;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// While a box is up: the step in its loop, and the box's window known.
+class BoxUp {
+ public:
+  BoxUp() {
+    const DWORD thread = GetCurrentThreadId();
+    if (BoxesUp.empty() && BoxStep)
+      BoxFilter = SetWindowsHookExW(WH_MSGFILTER, FilterBoxMessage, nullptr, thread);
+    BoxesUp.push_back(nullptr);
+    if (!BoxCatcher) BoxCatcher = SetWindowsHookExW(WH_CBT, CatchBox, nullptr, thread);
+  }
+  ~BoxUp() {
+    if (BoxCatcher && !BoxesUp.back()) {
+      UnhookWindowsHookEx(BoxCatcher);
+      BoxCatcher = nullptr;
+    }
+    BoxesUp.pop_back();
+    if (BoxesUp.empty() && BoxFilter) {
+      UnhookWindowsHookEx(BoxFilter);
+      BoxFilter = nullptr;
+    }
+  }
+  BoxUp(const BoxUp&) = delete;
+  BoxUp& operator=(const BoxUp&) = delete;
+};
+}  // namespace
+
 int ShowMessageBox(WindowHandle owner, const std::wstring& text, const std::wstring& caption,
                    unsigned flags) {
   win32::ThemedControls themed;
+  BoxUp up;
   return MessageBoxW(static_cast<HWND>(owner), text.c_str(), caption.c_str(), flags);
+}
+
+void SetMessageBoxStep(MessageStep step) { BoxStep = step; }
+
+void RaiseMessageBoxes() {
+  for (HWND box : BoxesUp)
+    if (box && IsWindow(box))
+      SetWindowPos(box, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool FetchMessage(QueuedMessage& message) {
@@ -64,6 +132,25 @@ int KeyPressedIn(const QueuedMessage& message, WindowHandle window) {
   return static_cast<int>(msg.wParam);
 }
 
+KeyStroke KeyStrokeOf(const QueuedMessage& message) {
+  const MSG msg = Unpack(message);
+  KeyStroke stroke;
+  switch (msg.message) {
+    case WM_KEYDOWN: case WM_SYSKEYDOWN:
+      // The previous key state: the key was down already, so this is a repeat.
+      stroke.phase = (msg.lParam & (1 << 30)) ? KeyPhase::Repeat : KeyPhase::Press;
+      break;
+    case WM_KEYUP: case WM_SYSKEYUP:
+      stroke.phase = KeyPhase::Release;
+      break;
+    default:
+      return stroke;
+  }
+  stroke.key = static_cast<int>(msg.wParam);
+  stroke.window = GetAncestor(msg.hwnd, GA_ROOT);
+  return stroke;
+}
+
 bool ShiftWasDown() { return GetKeyState(VK_SHIFT) < 0; }
 
 bool DialogTakesMessage(WindowHandle dialog, int cancelId, const QueuedMessage& message) {
@@ -80,6 +167,7 @@ bool DialogTakesMessage(WindowHandle dialog, int cancelId, const QueuedMessage& 
       return true;
     }
   }
+  win32::GiveMnemonicItsCase(window, msg);
   return IsDialogMessageW(window, &msg) != FALSE;
 }
 

@@ -109,6 +109,14 @@ bool IsWindowShown(WindowHandle window) { return IsWindowVisible(W(window)) != F
 
 void SetEnabled(WindowHandle window, bool enabled) { EnableWindow(W(window), enabled); }
 
+void FocusWindow(WindowHandle window) {
+  // SetFocus raises the event itself, but only when the focus moves.
+  if (GetFocus() == W(window)) NotifyWinEvent(EVENT_OBJECT_FOCUS, W(window), OBJID_CLIENT, CHILDID_SELF);
+  else SetFocus(W(window));
+}
+
+WindowHandle KeyboardFocus() { return GetFocus(); }
+
 void UpdateWindowNow(WindowHandle window) { UpdateWindow(W(window)); }
 
 void InvalidateWithoutErase(WindowHandle window) { InvalidateRect(W(window), nullptr, FALSE); }

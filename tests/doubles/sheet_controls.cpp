@@ -7,6 +7,7 @@
 //   item ID HEIGHT ENTRIES     a drop-down list's item height and number of entries
 //   thumb ID L T R B, channel ID L T R B   a slider's thumb and channel
 //   tab INDEX L T R B          the page tabs
+//   page INDEX                 the page shown
 //   close X Y                  a point of the close box
 // The OK button is control 1. Exit code 1 when there is no such sheet, 4 when the sheet
 // did not answer within a second (still being made): ask again.
@@ -130,6 +131,8 @@ int wmain(int argc, wchar_t** argv) {
   const int count = tabs ? static_cast<int>(Send(tabs, TCM_GETITEMCOUNT, 0, 0)) : 0;
   for (int i = 0; i < count; ++i)
     if (RemoteRect(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(i), r)) Line("tab", i, r);
+  const LRESULT shown = Send(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+  std::printf("page %ld\n", static_cast<long>(Send(sheet, PSM_HWNDTOINDEX, static_cast<WPARAM>(shown), 0)));
   // The close box, found along the caption's middle row as the window itself reports it.
   TITLEBARINFO caption = {};
   caption.cbSize = sizeof(caption);

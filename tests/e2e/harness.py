@@ -31,8 +31,8 @@ DEFAULT_ADAPTER = b"Quorvex Test Adapter"
 # rule of the launcher knows, so that a card no table knows still gets the unrecognised
 # card's warning. Left alone, Wine reports a GeForce with the host's memory.
 UNKNOWN_VENDOR_CARD = (0x15AD, 0x0405, 128)
-DETECT_CAPTION = "Detecting video hardware"
-UNRECOGNISED_CAPTION = "Unrecognised video card"
+DETECT_CAPTION = "Detecting Video Hardware"
+UNRECOGNISED_CAPTION = "Unrecognised Video Card"
 BITMAPS = ROOT / "resources" / "bitmaps"
 PANEL_SIZE = (835, 400)
 SCREEN = (1920, 1080)  # the test desktop, unless a case asks for another

@@ -964,10 +964,10 @@ def first_start_with_wines_own_direct3d(wine):
     wine.wait_panel()
     answer(wine, DETECT_CAPTION, DETECT_TEXT, "detect_wine_d3d9")
     # Whatever card Wine names, one message follows: a preset or the warning.
-    wait_for(lambda: any(w["title"] in (UNRECOGNISED_CAPTION, "Video settings")
+    wait_for(lambda: any(w["title"] in (UNRECOGNISED_CAPTION, "Video Settings")
                          for w in wine.windows_of()), 30, "the preset message")
     box = next(w for w in wine.windows_of() if w["title"] in (UNRECOGNISED_CAPTION,
-                                                              "Video settings"))
+                                                              "Video Settings"))
     wine.click_child(box, "OK")
     quit_launcher(wine, launcher)
     got = ini_values((wine.my_games() / "Quorvex4Prefs.ini").read_bytes())
@@ -1292,8 +1292,8 @@ def panel_by_keys_in_russian(wine):
 
 @case
 def panel_esc_exits_and_enter_plays(wine):
-    """Esc is Exit wherever the focus is; Enter at the start presses Play, where the
-    focus starts."""
+    """Esc is Exit wherever the focus is; at the start Enter shows the focus on Play,
+    where it starts hidden, and the next Enter presses it."""
     _, launcher, panel = start_panel(wine)
     focus_panel(wine, panel)
     wine.key("Tab")
@@ -1304,11 +1304,20 @@ def panel_esc_exits_and_enter_plays(wine):
     install, launcher, panel = start_playable(wine)
     focus_panel(wine, panel)
     wine.key("Return")
+    wait_row(wine, "keys_enter_shows_play", panel, "english", hover="play", launcher=launcher)
+    wine.key("Return")
     wine.expect_exit_zero(launcher, 60)
     record = wine.start_record(install, "the game to start by Enter")
     if "quorvex4.exe" not in record.lower():
         raise Failure(f"Enter started {record!r}")
     wait_for(lambda: not wine.running("Quorvex4.exe"), 30, "the stand-in game to end")
+
+
+def esc_closes_the_dialog_writing_nothing(wine, prefs, before):
+    wine.key("Escape")
+    wait_for(lambda: wine.dialog(OPTIONS_DIALOG) is None, 20, "Esc to close the dialog")
+    if prefs.read_bytes() != before:
+        raise Failure("Esc wrote the preferences INI")
 
 
 def options_journey_by_keys(wine, language, block):
@@ -1362,10 +1371,7 @@ def options_journey_by_keys(wine, language, block):
     wait_chosen(wine, RESOLUTION, next_entry(dialog, RESOLUTION, -1))
     wine.key("Tab", "Up")
     wait_chosen(wine, ANTI_ALIASING, next_entry(dialog, ANTI_ALIASING, -1))
-    wine.key("Escape")
-    wait_for(lambda: wine.dialog(OPTIONS_DIALOG) is None, 20, "Esc to close the dialog")
-    if prefs.read_bytes() != before:
-        raise Failure("Esc wrote the preferences INI")
+    esc_closes_the_dialog_writing_nothing(wine, prefs, before)
     quit_launcher(wine, launcher)
 
 
@@ -1395,14 +1401,15 @@ def advanced_sheet_by_keys(wine):
     wine.key("Tab", "Tab", "Tab", "Left", "space")
     places = placed_sheet(wine, "Quorvex4Launcher.exe", (owner[2], owner[1]))
     wine.key("ctrl+Tab")
-    places = wait_for(lambda: (lambda p: p if p and ("thumb", OBJECT_FADE) in p.rects else None)(
+    places = wait_for(lambda: (lambda p: p if p and p.page == 1 else None)(
         sheet_places(wine, "Quorvex4Launcher.exe")), 20, "Ctrl+Tab to show the second page")
     start = places.centre("thumb", OBJECT_FADE)
-    # Windows gives the tabs the focus when the page turns; Wine leaves it on the hidden
-    # page (tests/platform/keyboard_test.cpp), so the case gives the tabs the focus as a
-    # click on the shown page's tab does. Tab then goes on until End moves the fade.
-    wine.click(*places.centre("tab", 1))
-    wine.move_mouse(5, 5)
+    # The page that went leaves the focus on the tabs, which show. Tab then goes on until
+    # End moves the fade.
+    focus = wait_for(lambda: (lambda f: f if f and f["class"] == "SysTabControl32" else None)(
+        keyboard_focus(wine)), 20, "the tabs to take the focus from the page that went")
+    if not focus["shown"]:
+        raise Failure(f"after Ctrl+Tab the focus is on a hidden control: {focus}")
     for attempt in range(4):
         wine.key("Tab", "End")
         try:
@@ -1426,6 +1433,168 @@ def advanced_sheet_by_keys(wine):
     fade = float(ini_values(prefs.read_bytes())[("lod", "flodfadeoutmultobjects")])
     if abs(fade - 12) > 1e-3:
         raise Failure(f"fLODFadeOutMultObjects is {fade}, not the top of 3..12")
+    quit_launcher(wine, launcher)
+
+
+def keyboard_focus(wine, exe_name="Quorvex4Launcher.exe"):
+    """Where the program's keyboard focus is as a screen reader finds it: a dict of id,
+    class, shown and the top-level window's title; None for none."""
+    exe = wine.build / "tests" / "doubles" / "keyboard_focus.exe"
+    try:
+        result = subprocess.run([WINE, str(exe), exe_name], env=wine.env, capture_output=True,
+                                timeout=20)
+    except subprocess.TimeoutExpired:
+        return None
+    if result.returncode != 0:
+        return None
+    found = {}
+    for line in result.stdout.decode("utf-8", "replace").splitlines():
+        kind, _, rest = line.partition(" ")
+        if kind == "focus":
+            fields = rest.split(" ", 3) + [""]
+            found.update(id=int(fields[0]), **{"class": fields[1]}, shown=fields[2] == "1",
+                         window=fields[3])
+    return found if "id" in found else None
+
+
+def wait_focus(wine, control_id, what):
+    return wait_for(lambda: (lambda f: f if f and f["id"] == control_id else None)(
+        keyboard_focus(wine)), 20, what)
+
+
+def hold(wine, key, seconds=1.5):
+    """A key held down as a player holds it: the X server repeats it after its delay
+    (660 ms on Xvfb, its own clock whatever the load), and Wine gives each repeat the
+    previous-state bit; then its release. The cases wait for a state afterwards."""
+    wine.xdotool("keydown", key)
+    time.sleep(seconds)
+    wine.xdotool("keyup", key)
+
+
+def options_windows(wine):
+    return [w for w in wine.windows_of() if w["title"] == "Quorvex 4 " + strings_of_block(0)[22]]
+
+
+PUSH_BUTTONS = [IDS[f"IDC_OPTIONS_{name}"] for name in
+                ("LOW", "MEDIUM", "HIGH", "ULTRA", "DEFAULT", "ADVANCED")]
+
+
+@case
+def keys_act_once_on_the_lit_button(wine):
+    """By real keys: the system's focus is the lit button's, as a screen reader reads it;
+    Enter with the mouse lighting Exit shows the focus on Play instead of playing; Enter
+    held on Options opens the dialog once and writes nothing; Tab reaches every push
+    button of the dialog; Alt and a letter reach their controls; Esc held in the dialog
+    closes it and leaves the launcher running."""
+    install, launcher, panel = start_playable(wine)
+    prefs = wine.my_games() / "Quorvex4Prefs.ini"
+    focus_panel(wine, panel)
+    wait_focus(wine, IDS["IDC_PANEL_PLAY"], "the focus on Play at the start")
+    wine.move_mouse(*centre(panel, "exit"))
+    wait_row(wine, "keys_mouse_on_exit", panel, "english", hover="exit", launcher=launcher)
+    wine.key("Return")
+    wait_row(wine, "keys_enter_shows_play", panel, "english", hover="play", launcher=launcher)
+    if (install / "started.txt").exists():
+        raise Failure("Enter with the mouse on Exit started the game")
+    wine.move_mouse(5, 5)
+    wine.key("Tab")
+    wait_row(wine, "keys_options_lit", panel, "english", hover="options", launcher=launcher)
+    wait_focus(wine, IDS["IDC_PANEL_OPTIONS"], "the focus on Options")
+
+    before = prefs.read_bytes()
+    hold(wine, "Return")
+    wine.wait_dialog(OPTIONS_DIALOG, what="the Options dialog opened by a held Enter")
+    wait_focus(wine, RESOLUTION, "the focus on the size list")
+    if len(options_windows(wine)) != 1 or prefs.read_bytes() != before:
+        raise Failure(f"a held Enter opened {len(options_windows(wine))} dialogs or wrote the INI")
+    walk = [IDS["IDC_OPTIONS_ANTIALIASING"], IDS["IDC_OPTIONS_ANISOTROPY"], *PUSH_BUTTONS,
+            WINDOWED, OPTIONS_DIALOG, IDS["IDC_OPTIONS_CANCEL"], RESOLUTION]
+    for control in walk:
+        wine.key("Tab")
+        wait_focus(wine, control, f"Tab to reach control {control}")
+    wine.key("alt+w")
+    wait_for(lambda: (lambda d: d if d and d["controls"][WINDOWED]["checked"] else None)(
+        wine.dialog(OPTIONS_DIALOG)), 20, "Alt+W to tick Windowed")
+    wait_focus(wine, WINDOWED, "the focus on Windowed")
+    wine.key("alt+r")
+    wait_focus(wine, RESOLUTION, "Alt+R to reach the size list")
+    wine.screenshot("keys_mnemonics_english")
+
+    hold(wine, "Escape")
+    wait_for(lambda: wine.dialog(OPTIONS_DIALOG) is None, 20, "a held Esc to close the dialog")
+    # A key after the held one finds the launcher still there, the repeats taken before it.
+    wine.key("Tab")
+    wait_row(wine, "keys_after_held_esc", panel, "english", hover="support", launcher=launcher)
+    if prefs.read_bytes() != before:
+        raise Failure("Esc wrote the preferences INI")
+    wine.key("Escape")
+    wine.expect_exit_zero(launcher)
+
+
+@case
+def mnemonics_and_the_sheet_by_keys_in_russian(wine):
+    """In Russian by real keys: Alt and a Cyrillic letter reach the dialog's and the
+    sheet's controls; after Ctrl+Tab and Ctrl+Page Down the focus is on the tabs, which
+    show; Esc held closes the sheet alone, then Esc the dialog, writing nothing."""
+    texts = strings_of_block(8)
+    install, launcher, panel = start_with_prefs(
+        wine, b"[Display]\r\niSize W=1920\r\niSize H=1080\r\nbFull Screen=1\r\n",
+        env={"Q4_STEAM_LANGUAGE": "russian"})
+    prefs = wine.my_games() / "Quorvex4Prefs.ini"
+    before = prefs.read_bytes()
+    dialog = options_by_keys(wine, panel, launcher, "russian")
+    wine.key("alt+Cyrillic_o")
+    wait_for(lambda: (lambda d: d if d and d["controls"][WINDOWED]["checked"] else None)(
+        wine.dialog(OPTIONS_DIALOG)), 20, "Alt+О to tick Windowed")
+    wine.key("alt+Cyrillic_er")
+    wait_focus(wine, RESOLUTION, "Alt+Р to reach the size list")
+    wine.key("alt+Cyrillic_de")
+    places = placed_sheet(wine, "Quorvex4Launcher.exe", (dialog["rect"][2], dialog["rect"][1]))
+    wait_focus(wine, IDS["IDC_SHEET_TEXTURE"], "the focus on the sheet's first list")
+    wine.key("alt+Cyrillic_ie")
+    wait_focus(wine, IDS["IDC_SHEET_SHADOW_QUALITY"], "Alt+Е to reach the shadow quality list")
+    wine.screenshot("keys_mnemonics_russian_sheet")
+    for turn, page in (("ctrl+Tab", 1), ("ctrl+Next", 0)):
+        wine.key(turn)
+        focus = wait_for(lambda: (lambda f: f if f and f["class"] == "SysTabControl32" else None)(
+            keyboard_focus(wine)), 20, f"{turn} to leave the focus on the tabs")
+        if not focus["shown"]:
+            raise Failure(f"after {turn} the focus is on a hidden control: {focus}")
+        wait_for(lambda: (lambda p: p if p and p.page == page else None)(
+            sheet_places(wine, "Quorvex4Launcher.exe")), 20, f"{turn} to show page {page}")
+    hold(wine, "Escape")
+    wait_for(lambda: sheet_places(wine, "Quorvex4Launcher.exe") is None, 20, "Esc to close the sheet")
+    # The held Esc's repeats closed nothing below: the dialog takes the next key.
+    wine.key("Tab")
+    wait_focus(wine, IDS["IDC_OPTIONS_WINDOWED"], "the dialog, still open, to take Tab")
+    esc_closes_the_dialog_writing_nothing(wine, prefs, before)
+    quit_launcher(wine, launcher)
+
+
+@case
+def options_takes_esc_below_the_start_up_box(wine):
+    """A first start's unowned preset message up, Options opened from the panel takes its
+    keys (Tab, Esc) while the box stays above it; the box then takes its click."""
+    wine.fresh_player()
+    install = wine.install_demo(stored_device=None)
+    wine.put_d3d9(UNKNOWN_CARD)
+    launcher = wine.start(install / "Quorvex4Launcher.exe")
+    panel = wine.wait_panel()
+    answer(wine, DETECT_CAPTION, DETECT_TEXT)
+    wine.message_box(UNRECOGNISED_CAPTION)
+    open_options(wine, panel)
+    wait_focus(wine, RESOLUTION, "the focus on the dialog's size list")
+    order = [w["title"] for w in wine.windows_of()]
+    dialog_title = "Quorvex 4 " + strings_of_block(0)[22]
+    if UNRECOGNISED_CAPTION not in order or dialog_title not in order or \
+            order.index(UNRECOGNISED_CAPTION) > order.index(dialog_title):
+        raise Failure(f"the box is not above the dialog: top to bottom {order}")
+    wine.screenshot("options_below_the_start_up_box")
+    wine.key("Tab")
+    wait_focus(wine, IDS["IDC_OPTIONS_ANTIALIASING"], "Tab in the dialog while the box is up")
+    wine.key("Escape")
+    wait_for(lambda: wine.dialog(OPTIONS_DIALOG) is None, 20, "Esc to close the dialog below the box")
+    answer(wine, UNRECOGNISED_CAPTION, UNRECOGNISED_TEXT)
     quit_launcher(wine, launcher)
 
 

@@ -9,10 +9,10 @@ SHEET_OK = 1  # the property sheet's own OK
 class SheetPlaces:
     """Where a running program's advanced sheet has its parts (tests/doubles/
     sheet_controls.exe): rectangles by kind and id, list item heights and entry counts,
-    the close box."""
+    the close box, the page shown."""
 
     def __init__(self, text):
-        self.rects, self.items, self.entries, self.close = {}, {}, {}, None
+        self.rects, self.items, self.entries, self.close, self.page = {}, {}, {}, None, None
         for line in text.splitlines():
             kind, *numbers = line.split()
             values = [int(v) for v in numbers]
@@ -21,6 +21,8 @@ class SheetPlaces:
                 self.entries[values[0]] = values[2]
             elif kind == "close":
                 self.close = tuple(values)
+            elif kind == "page":
+                self.page = values[0]
             else:
                 self.rects[(kind, values[0])] = tuple(values[1:])
 

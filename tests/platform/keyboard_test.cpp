@@ -189,6 +189,104 @@ TEST_F(Keyboard, EnterPressesAFocusedPushButton) {
   EXPECT_EQ(commands, (std::vector<std::pair<int, unsigned>>{{kTwo, platform::kNotifyButtonClicked}}));
 }
 
+// Alt and a mnemonic: a label's moves the focus to its list, a check box's ticks it and a
+// button's presses it, each taking the focus; without Alt a letter is a mnemonic too
+// where the focused control takes no letters (a button), and a list's own where it does.
+TEST_F(Keyboard, AltAndAMnemonicReachTheirControls) {
+  using Command = std::pair<int, unsigned>;
+  constexpr unsigned kAlt = 4;
+  FocusOn(kFirstList);
+  Press('S', kAlt);
+  EXPECT_EQ(Focused(), kSecondList);
+  EXPECT_TRUE(commands.empty());
+  Press('T', kAlt);
+  EXPECT_EQ(Focused(), kTick);
+  EXPECT_TRUE(platform::IsChecked(Item(kTick)));
+  Press('W', kAlt);
+  EXPECT_EQ(Focused(), kTwo);
+  EXPECT_EQ(commands, (std::vector<Command>{{kTick, platform::kNotifyButtonClicked},
+                                            {kTwo, platform::kNotifyButtonClicked}}));
+  commands.clear();
+  Press('O');
+  EXPECT_EQ(Focused(), kOne);
+  EXPECT_EQ(commands, (std::vector<Command>{{kOne, platform::kNotifyButtonClicked}}));
+  commands.clear();
+  Press('F', kAlt);
+  ASSERT_EQ(Focused(), kFirstList);
+  Press('S');
+  EXPECT_EQ(Focused(), kFirstList);
+  EXPECT_TRUE(commands.empty());
+  // A Cyrillic mnemonic, typed as a Russian keyboard gives it, in lower case.
+  platform::SetText(Item(kTock), L"&\x0428\x043E\x043A");
+  testenv::QueueLetter(L'\x0448', kAlt);
+  RunKeys(dialog, kCancel);
+  EXPECT_EQ(Focused(), kTock);
+  EXPECT_TRUE(platform::IsChecked(Item(kTock)));
+}
+
+// A held key comes as its press, the repeats (the key was down before) and its release,
+// each meant for the dialog the focused control is in.
+TEST_F(Keyboard, AHeldKeyIsAPressRepeatsAndARelease) {
+  FocusOn(kTick);
+  testenv::QueueHeldKey('Z', 2);
+  std::vector<platform::KeyPhase> phases;
+  platform::QueuedMessage message;
+  for (int fetched = 0; fetched < 100 && platform::PeekPendingMessage() == platform::PendingMessage::Other;
+       ++fetched) {
+    ASSERT_TRUE(platform::FetchMessage(message));
+    const platform::KeyStroke stroke = platform::KeyStrokeOf(message);
+    if (stroke.phase != platform::KeyPhase::None) {
+      EXPECT_EQ(stroke.key, 'Z');
+      EXPECT_EQ(stroke.window, dialog);
+      phases.push_back(stroke.phase);
+    }
+    platform::TranslateAndDispatch(message);
+  }
+  EXPECT_EQ(phases, (std::vector<platform::KeyPhase>{platform::KeyPhase::Press, platform::KeyPhase::Repeat,
+                                                     platform::KeyPhase::Repeat, platform::KeyPhase::Release}));
+}
+
+// The focus a screen reader follows (the thread's) moves to the window given, a picture
+// too, with the focus event; given the window that has it, the event comes again.
+TEST_F(Keyboard, FocusWindowMovesTheFocusAScreenReaderFollows) {
+  FocusOn(kFirstList);
+  testenv::TakeFocusEvents();
+  const platform::WindowHandle picture = Item(kPicture);
+  platform::FocusWindow(picture);
+  EXPECT_EQ(testenv::FocusedWindow(), picture);
+  const std::vector<platform::WindowHandle> moved = testenv::TakeFocusEvents();
+  EXPECT_EQ(moved, std::vector<platform::WindowHandle>{picture});
+  platform::FocusWindow(picture);
+  EXPECT_EQ(testenv::FocusedWindow(), picture);
+  EXPECT_EQ(testenv::TakeFocusEvents(), std::vector<platform::WindowHandle>{picture});
+  platform::FocusWindow(Item(kOne));
+  EXPECT_EQ(testenv::FocusedWindow(), Item(kOne));
+}
+
+// While a message box is up its own loop fetches every key; the step the loop is given
+// takes the keys of another dialog: Esc there clicks its Cancel. Without the step the box's
+// loop only dispatches them, and the dialog's keys mean nothing.
+platform::WindowHandle SteppedDialog = nullptr;
+bool StepOfTheDialog(const platform::QueuedMessage& message) {
+  return platform::DialogTakesMessage(SteppedDialog, kCancel, message);
+}
+
+TEST_F(Keyboard, WhileABoxIsUpTheStepTakesTheDialogsKeys) {
+  using Command = std::pair<int, unsigned>;
+  FocusOn(kFirstList);
+  for (bool stepped : {false, true}) {
+    SCOPED_TRACE(stepped);
+    commands.clear();
+    SteppedDialog = dialog;
+    platform::SetMessageBoxStep(stepped ? StepOfTheDialog : nullptr);
+    testenv::WhileNextMessageBoxIsUp([] { testenv::QueueKey(platform::kKeyEscape); });
+    platform::ShowMessageBox(nullptr, L"Up", L"Box", platform::kMessageBoxOk);
+    const std::vector<Command> cancelled = {{kCancel, platform::kNotifyButtonClicked}};
+    EXPECT_EQ(commands, stepped ? cancelled : std::vector<Command>{});
+  }
+  platform::SetMessageBoxStep(nullptr);
+}
+
 // Keys of another window are no business of the dialog's step.
 TEST_F(Keyboard, TheDialogStepLeavesOtherWindowsMessages) {
   const platform::WindowHandle other =
@@ -237,8 +335,8 @@ TEST_F(Keyboard, APictureNamedAsAButtonIsReadSo) {
 }
 
 // Buttons and check boxes are read by their texts, a list by the label before it in the
-// template. Wine difference: Wine reads a list by its window text, the selected entry
-// (nothing when none is selected).
+// template, each without its mnemonic's ampersand. Wine difference: Wine reads a list by
+// its window text, the selected entry (nothing when none is selected).
 TEST_F(Keyboard, ControlsAreReadByTheirTextsAndListsByTheirLabels) {
   EXPECT_EQ(testenv::AccessibleName(Item(kOne)), L"One");
   EXPECT_EQ(testenv::AccessibleRole(Item(kOne)), RoleOnThisPlatform(0x2B));
@@ -251,10 +349,30 @@ TEST_F(Keyboard, ControlsAreReadByTheirTextsAndListsByTheirLabels) {
   EXPECT_EQ(testenv::AccessibleRole(Item(kFirstList)), RoleOnThisPlatform(0x2E));
 }
 
-// The sheet's own step: Ctrl+Tab to the next page and round, Ctrl+Shift+Tab back, and
-// the dialog keys across the sheet and its page: Esc is the sheet's cancel, Enter its OK.
+// What a screen reader says of a check box, the default button and a list comes from the
+// controls themselves: ticked or not, the default, the chosen entry, and the mnemonic as
+// the keyboard shortcut (a list's is its label's). Wine difference: Wine's accessibility
+// layer knows no check mark, no default button and no list's value, and gives a list no
+// shortcut.
+TEST_F(Keyboard, ScreenReadersReadTheControlsStates) {
+  constexpr unsigned kChecked = 0x10, kDefault = 0x100;
+  const bool wine = testenv::UnderWine();
+  platform::SetChecked(Item(kTick), true);
+  EXPECT_EQ(testenv::AccessibleState(Item(kTick)) & kChecked, wine ? 0u : kChecked);
+  EXPECT_EQ(testenv::AccessibleState(Item(kTock)) & kChecked, 0u);
+  EXPECT_EQ(testenv::AccessibleState(Item(kOk)) & kDefault, wine ? 0u : kDefault);
+  EXPECT_EQ(testenv::AccessibleState(Item(kCancel)) & kDefault, 0u);
+  const std::wstring none, chosen = L"Alpha", tick = L"Alt+T", firstList = L"Alt+F";
+  EXPECT_EQ(testenv::AccessibleValue(Item(kFirstList)), wine ? none : chosen);
+  EXPECT_EQ(testenv::AccessibleShortcut(Item(kTick)), tick);
+  EXPECT_EQ(testenv::AccessibleShortcut(Item(kFirstList)), wine ? none : firstList);
+}
+
+// The sheet's own step: Ctrl+Tab and Ctrl+Page Down to the next page and round,
+// Ctrl+Shift+Tab and Ctrl+Page Up back, and the dialog keys across the sheet and its
+// page: Esc is the sheet's cancel, Enter its OK.
 constexpr int kFirstPage = 930, kSecondPage = 931, kPlainDialog = 900;
-constexpr int kSheetList = 932, kSheetTabs = 0x3020;
+constexpr int kSheetList = 932, kSheetSlider = 934, kSheetTabs = 0x3020;
 std::vector<unsigned> notifications;
 std::intptr_t PageRecorder(platform::WindowHandle, unsigned message, std::uintptr_t,
                            std::intptr_t lParam) {
@@ -297,16 +415,25 @@ TEST(SheetKeyboard, CtrlTabTurnsThePagesEscCancelsEnterIsOk) {
     // The focus starts on the first page's first control.
     EXPECT_EQ(platform::ControlId(testenv::FocusedWindow()), kSheetList);
     std::vector<int> pages;
-    for (unsigned modifiers : {kControl, kControl, kControl | kShift}) {
-      testenv::QueueKey(platform::kKeyTab, modifiers);
+    constexpr int kPageUp = 0x21, kPageDown = 0x22;
+    const std::pair<int, unsigned> turns[] = {{platform::kKeyTab, kControl}, {platform::kKeyTab, kControl},
+                                              {platform::kKeyTab, kControl | kShift}, {kPageUp, kControl},
+                                              {kPageDown, kControl}};
+    for (const auto& [key, modifiers] : turns) {
+      testenv::QueueKey(key, modifiers);
       RunSheetKeys(sheet);
       pages.push_back(CurrentPage(sheet));
-      // The page that goes out of sight hands the focus to the tabs. Wine difference:
-      // Wine leaves the focus where it was, on the first page's list, shown or not.
-      EXPECT_EQ(platform::ControlId(testenv::FocusedWindow()),
-                testenv::UnderWine() ? kSheetList : kSheetTabs);
+      // The page that goes out of sight hands the focus to the tabs (Wine's own sheet
+      // would leave it where it was, on the hidden page).
+      EXPECT_EQ(platform::ControlId(testenv::FocusedWindow()), kSheetTabs);
     }
-    EXPECT_EQ(pages, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(pages, (std::vector<int>{1, 0, 1, 0, 1}));
+    // A screen reader reads a slider's position as its value. Wine difference: nothing.
+    const platform::WindowHandle slider = platform::DialogItem(platform::SheetPageWindow(sheet, 1), kSheetSlider);
+    platform::SetSliderRange(slider, 10, 90, true);
+    platform::SetSliderPosition(slider, 40, true);
+    const std::wstring none, position = L"40";
+    EXPECT_EQ(testenv::AccessibleValue(slider), testenv::UnderWine() ? none : position);
     testenv::QueueKey(key);
     RunSheetKeys(sheet);
     ASSERT_FALSE(notifications.empty());

@@ -376,7 +376,8 @@ const ReadControl* FindControl(const ReadTemplate& dialog, int id) {
 }
 
 // The borderless panel: its pictures, the hidden data-files area that never paints over
-// the background, the transparent status line.
+// the background, the transparent status line, and Play its one tab stop, where the
+// dialog manager puts the keyboard focus when the panel shows.
 TEST_F(LauncherResources, PanelTemplateIsABorderlessPictureWindow) {
   ReadTemplate panel;
   ASSERT_TRUE(ReadDialogTemplate(module, IDD_PANEL, panel));
@@ -390,6 +391,7 @@ TEST_F(LauncherResources, PanelTemplateIsABorderlessPictureWindow) {
     if (control.id != IDC_PANEL_STATUS) {
       EXPECT_EQ(control.style & SS_TYPEMASK, DWORD{SS_BITMAP});
     }
+    EXPECT_EQ((control.style & WS_TABSTOP) != 0, control.id == IDC_PANEL_PLAY);
   }
   ASSERT_NE(FindControl(panel, IDC_PANEL_DATA_FILES), nullptr);
   EXPECT_EQ(FindControl(panel, IDC_PANEL_DATA_FILES)->style & WS_VISIBLE, 0u);
@@ -414,8 +416,8 @@ void ExpectTabStops(const ReadTemplate& dialog, std::initializer_list<int> butto
 }
 
 // The Options dialog: a caption without a system menu, centred, hidden, with tab stops on
-// the lists, check boxes, Low, OK and Cancel only; Low to Advanced are one group, which
-// the check boxes end, and OK and Cancel another.
+// the lists, check boxes and every push button; Low to Advanced are one group, which the
+// check boxes end, and OK and Cancel another.
 TEST_F(LauncherResources, OptionsTemplateIsACentredToolWindowWithItsTabStops) {
   ReadTemplate options;
   ASSERT_TRUE(ReadDialogTemplate(module, IDD_OPTIONS, options));
@@ -423,7 +425,8 @@ TEST_F(LauncherResources, OptionsTemplateIsACentredToolWindowWithItsTabStops) {
   EXPECT_EQ(options.style & wanted, wanted);
   EXPECT_EQ(options.style & (WS_SYSMENU | WS_VISIBLE | WS_CHILD | WS_THICKFRAME), 0u);
   EXPECT_EQ(options.exStyle & WS_EX_TOOLWINDOW, DWORD{WS_EX_TOOLWINDOW});
-  ExpectTabStops(options, {IDC_OPTIONS_LOW, IDC_OPTIONS_OK, IDC_OPTIONS_CANCEL});
+  ExpectTabStops(options, {IDC_OPTIONS_LOW, IDC_OPTIONS_MEDIUM, IDC_OPTIONS_HIGH, IDC_OPTIONS_ULTRA,
+                           IDC_OPTIONS_DEFAULT, IDC_OPTIONS_ADVANCED, IDC_OPTIONS_OK, IDC_OPTIONS_CANCEL});
   for (int id : {IDC_OPTIONS_LOW, IDC_OPTIONS_MEDIUM, IDC_OPTIONS_HIGH, IDC_OPTIONS_ULTRA,
                  IDC_OPTIONS_DEFAULT, IDC_OPTIONS_ADVANCED, IDC_OPTIONS_WINDOWED,
                  IDC_OPTIONS_BORDERLESS, IDC_OPTIONS_OK, IDC_OPTIONS_CANCEL}) {

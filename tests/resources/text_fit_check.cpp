@@ -237,13 +237,16 @@ class Measurer {
   Measurer(const Face& face, int block) : face_(face), block_(block) {}
 
   // The text's extent in that font as DrawText lays it out, wrapped at width when asked,
-  // recorded with the font's file and the characters it cannot draw.
+  // recorded with the font's file and the characters it cannot draw. Labels and buttons
+  // draw a mnemonic's ampersand as the next letter's underline; lists and captions draw
+  // every character as it is (plain).
   Measure& Take(const std::string& where, HWND control, HFONT font, const std::wstring& text,
-                int width, bool wrap, bool inCaptionFace = false) {
+                int width, bool wrap, bool inCaptionFace = false, bool plain = false) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
     RECT box = {0, 0, width, 0};
-    UINT format = DT_CALCRECT | DT_EXPANDTABS | (wrap ? DT_WORDBREAK : DT_SINGLELINE);
+    UINT format = DT_CALCRECT | DT_EXPANDTABS | (wrap ? DT_WORDBREAK : DT_SINGLELINE) |
+                  (plain ? DT_NOPREFIX : 0);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
     TEXTMETRICW metrics = {};
     GetTextMetricsW(dc, &metrics);
@@ -302,7 +305,7 @@ void MeasureEntries(HWND list, const std::string& where, Measurer& measurer) {
     std::wstring entry(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
     entry.resize(static_cast<std::size_t>(
         SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry.data()))));
-    Measure& m = measurer.Take(where + " list entry", list, FontOf(list), entry, 0, false);
+    Measure& m = measurer.Take(where + " list entry", list, FontOf(list), entry, 0, false, false, true);
     m.haveWidth = room;
     m.needHeight = 0;  // a list is as high as its font
   }
@@ -370,7 +373,7 @@ void MeasureCaption(HWND window, const std::string& where, Measurer& measurer) {
   int room = inner.right;
   if (GetWindowLongW(window, GWL_STYLE) & WS_SYSMENU)
     room -= tool ? metrics.iSmCaptionWidth : 2 * metrics.iCaptionWidth;  // close (and icon)
-  Measure& m = measurer.Take(where + " caption", nullptr, font, TextOf(window), room, false, true);
+  Measure& m = measurer.Take(where + " caption", nullptr, font, TextOf(window), room, false, true, true);
   m.needWidth += 4;  // two pixels in from the frame on either side
   m.haveWidth = room;
   m.needHeight = 0;  // the bar is as high as its font
@@ -880,6 +883,79 @@ TEST(TextFit, EveryTextFitsItsControlInTahomaAndTheFaceWindowsDrawsTheTemplatesI
   EXPECT_TRUE(missingGlyphs.None()) << missingGlyphs.Text();
   EXPECT_TRUE(unmeasured.None()) << unmeasured.Text();
   EXPECT_TRUE(misfits.None()) << misfits.Text();
+}
+
+// A mnemonic as the dialog manager finds it: the character after a single ampersand.
+std::vector<wchar_t> MnemonicsOf(const std::wstring& text) {
+  std::vector<wchar_t> found;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == L'&') {
+      if (text[i + 1] != L'&') found.push_back(text[i + 1]);
+      ++i;
+    }
+  return found;
+}
+
+// The window's labels, check boxes and push buttons, shown or not, but OK and Cancel: one
+// mnemonic each, present in the text, no two alike (whatever their case) in the window.
+void CheckMnemonics(HWND window, const std::string& where, int block, Faults& faults) {
+  std::map<std::wstring, std::wstring> taken;  // the letter, upper case: the text it is in
+  for (HWND control = GetWindow(window, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+    const std::wstring type = ClassOf(control);
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    const int id = GetDlgCtrlID(control);
+    const bool label = type == L"static" && (style & SS_TYPEMASK) <= SS_RIGHT;
+    const bool button = type == L"button" && (style & BS_TYPEMASK) != BS_GROUPBOX;
+    if ((!label && !button) || id == IDC_OPTIONS_OK || id == IDC_OPTIONS_CANCEL) continue;
+    const std::wstring text = TextOf(control);
+    const std::string what = "block " + std::to_string(block) + ", " + where + " id " +
+                             std::to_string(id) + " \"" + Narrow(text) + "\"";
+    const std::vector<wchar_t> mnemonics = MnemonicsOf(text);
+    if (mnemonics.size() != 1) {
+      faults.Add(what + ": " + std::to_string(mnemonics.size()) + " mnemonics, not one");
+      continue;
+    }
+    std::wstring letter(1, mnemonics[0]);
+    CharUpperW(letter.data());
+    if (!IsCharAlphaNumericW(mnemonics[0]))
+      faults.Add(what + ": the mnemonic is no letter or digit");
+    const auto [at, added] = taken.emplace(letter, text);
+    if (!added)
+      faults.Add(what + ": its mnemonic " + Narrow(letter) + " is also \"" + Narrow(at->second) + "\"'s");
+  }
+}
+
+TEST(TextFit, EveryLabelCheckBoxAndButtonHasOneMnemonicNoneAlikeInADialogOrPage) {
+  HMODULE module = LoadLibraryExW(WindowsPath("LAUNCHER_EXE").c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(module, nullptr) << "cannot load LAUNCHER_EXE";
+  ModuleInstance = module;
+  INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_BAR_CLASSES | ICC_TAB_CLASSES};
+  InitCommonControlsEx(&classes);
+  HWND owner = CreateDialogParamW(module, MAKEINTRESOURCEW(IDD_OPTIONS), nullptr, Quiet, 0);
+  Faults faults;
+  for (const LanguageRow& row : kLanguageRows) {
+    LanguageIndex = row.block;
+    OptionsDialog = platform::CreateModelessDialog(module, IDD_OPTIONS, nullptr, QuietHandler);
+    ASSERT_NE(OptionsDialog, nullptr);
+    OptionsDialogLive = true;
+    SetOptionsTexts();
+    CheckMnemonics(static_cast<HWND>(OptionsDialog), "Options", row.block, faults);
+    OptionsDialogLive = false;
+    DestroyWindow(static_cast<HWND>(OptionsDialog));
+    HWND sheet = static_cast<HWND>(platform::CreatePropertySheet(
+        module, owner, L"Advanced Options", {{IDD_SHEET_DETAIL, L"1"}, {IDD_SHEET_VIEW_DISTANCE, L"2"}},
+        AdvancedPageProc, PrepareAdvancedSheet));
+    ASSERT_NE(sheet, nullptr);
+    SetAdvancedSheetTexts();
+    CheckMnemonics(static_cast<HWND>(platform::SheetPageWindow(sheet, 0)), "Detail page", row.block, faults);
+    CheckMnemonics(static_cast<HWND>(platform::SheetPageWindow(sheet, 1)), "View distance page",
+                   row.block, faults);
+    DestroyWindow(sheet);
+  }
+  DestroyWindow(owner);
+  OptionsDialog = nullptr;
+  EXPECT_TRUE(faults.None()) << faults.Text();
 }
 
 TEST(TextFit, MessageBoxTextsAreThereWithinTheirLengthInEveryLanguage) {

@@ -698,4 +698,20 @@ TEST_F(AdvancedSheetTest, EntryTextsByValue) {
   }
 }
 
+// The preset buttons' texts carry their mnemonics; a list shows the levels without them,
+// the Chinese and Japanese bracket with its letter gone whole.
+TEST_F(AdvancedSheetTest, LevelNamesLeaveTheButtonsMnemonicsOut) {
+  const struct {
+    int level;
+    const wchar_t* button;
+    const wchar_t* entry;
+  } cases[] = {{1, L"&Low", L"Low"},        {2, L"\u0421&\u0440\u0435\u0434\u043D\u0435\u0435", L"\u0421\u0440\u0435\u0434\u043D\u0435\u0435"},
+               {3, L"\u9AD8(&H)", L"\u9AD8"}, {5, L"R&&D &Ultra", L"R&D Ultra"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    host::SetStringResource(10000 + 1000 * kLanguage + (c.level == 5 ? 16 : 11 + c.level), c.button);
+    EXPECT_EQ(std::wstring(LevelName(c.level)), c.entry);
+  }
+}
+
 }  // namespace

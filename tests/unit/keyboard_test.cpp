@@ -21,8 +21,8 @@ constexpr int kPlay = IDC_PANEL_PLAY, kOptions = IDC_PANEL_OPTIONS, kSupport = I
               kExit = IDC_PANEL_EXIT;
 constexpr unsigned kShift = host::kShift, kControl = host::kControl;
 
-void Press(int key, unsigned modifiers = 0) {
-  host::QueueKey(key, modifiers);
+void Press(int key, unsigned modifiers = 0, wchar_t character = 0) {
+  host::QueueKey(key, modifiers, character);
   RunMessageLoop();
 }
 
@@ -55,11 +55,12 @@ class PanelKeys : public LauncherTest {
   platform::WindowHandle panel = nullptr;
 };
 
-// The focus starts on Play, hidden; each key moves it and shows it with the hover image,
-// round the four buttons either way.
+// The focus starts on Play, hidden, and the system's focus with it; each key moves both
+// and shows the focus with the hover image, round the four buttons either way.
 TEST_F(PanelKeys, TabAndTheArrowsMoveTheFocusWithTheHoverImage) {
   Create();
   EXPECT_EQ(Images(), Lit(0));
+  EXPECT_EQ(host::FocusedWindow(), platform::DialogItem(panel, kPlay));
   const struct {
     int key;
     unsigned modifiers;
@@ -73,6 +74,8 @@ TEST_F(PanelKeys, TabAndTheArrowsMoveTheFocusWithTheHoverImage) {
     SCOPED_TRACE(step.key);
     Press(step.key, step.modifiers);
     EXPECT_EQ(Images(), Lit(step.lit));
+    EXPECT_EQ(host::FocusedWindow(), platform::DialogItem(panel, step.lit));
+    EXPECT_EQ(host::FocusEvents().back(), platform::DialogItem(panel, step.lit));
   }
   EXPECT_FALSE(host::QuitPosted());
   EXPECT_TRUE(host::StartedPrograms().empty());
@@ -98,6 +101,7 @@ TEST_F(PanelKeys, TheMouseOnAButtonHidesTheFocusAndTheNextKeyShowsItAgain) {
   platform::InvalidateWithoutErase(panel);
   platform::UpdateWindowNow(panel);
   EXPECT_EQ(Images(), Lit(0));
+  EXPECT_EQ(host::FocusedWindow(), platform::DialogItem(panel, kOptions)) << "the mouse moves no focus";
   Press(platform::kKeyTab);
   EXPECT_EQ(Images(), Lit(kSupport));
 }
@@ -114,28 +118,45 @@ TEST_F(PanelKeys, WithoutAnInstallTheFocusPassesOverOptions) {
   EXPECT_EQ(Images(), Lit(kPlay));
 }
 
-// Enter and the space bar do what a click on the focused button does; Esc is Exit,
-// wherever the focus is.
-TEST_F(PanelKeys, EnterAndSpacePressTheFocusedButtonAndEscIsExit) {
-  enum class Outcome { GameStarted, OptionsOpen, SupportPage, Quit };
+// Enter and the space bar do what a click on the focused button does once it shows; Esc
+// is Exit, wherever the focus is. A hidden focus (at the start, or the mouse lighting
+// another button) is shown by the first Enter or space instead, so that a key never
+// presses a button the player does not see lit.
+TEST_F(PanelKeys, EnterAndSpacePressTheFocusedButtonThatShowsAndEscIsExit) {
+  enum class Outcome { FocusShown, GameStarted, OptionsOpen, SupportPage, Quit };
   const struct {
-    int tabs, key;
+    bool mouseOnExit;
+    std::vector<int> keys;
     Outcome outcome;
-  } cases[] = {{0, platform::kKeyReturn, Outcome::GameStarted},
-               {1, platform::kKeySpace, Outcome::OptionsOpen},
-               {1, platform::kKeyReturn, Outcome::OptionsOpen},
-               {2, platform::kKeyReturn, Outcome::SupportPage},
-               {3, platform::kKeySpace, Outcome::Quit},
-               {2, platform::kKeyEscape, Outcome::Quit}};
+  } cases[] = {{false, {platform::kKeyReturn}, Outcome::FocusShown},
+               {true, {platform::kKeySpace}, Outcome::FocusShown},
+               {true, {platform::kKeyReturn, platform::kKeyReturn}, Outcome::GameStarted},
+               {false, {platform::kKeyTab, platform::kKeySpace}, Outcome::OptionsOpen},
+               {false, {platform::kKeyTab, platform::kKeyReturn}, Outcome::OptionsOpen},
+               {false, {platform::kKeyTab, platform::kKeyTab, platform::kKeyReturn}, Outcome::SupportPage},
+               {false, {platform::kKeyUp, platform::kKeySpace}, Outcome::Quit},
+               {true, {platform::kKeyEscape}, Outcome::Quit},
+               {false, {platform::kKeyTab, platform::kKeyTab, platform::kKeyEscape}, Outcome::Quit}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.tabs << " tabs, key " << c.key);
+    SCOPED_TRACE(testing::Message() << "keys " << testing::PrintToString(c.keys) << (c.mouseOnExit ? ", the mouse on Exit" : ""));
     SetUp();
     Create();
-    for (int i = 0; i < c.tabs; ++i) host::QueueKey(platform::kKeyTab);
-    host::QueueKey(c.key);
+    if (c.mouseOnExit) {
+      MouseAt(685, 190);
+      ASSERT_EQ(Images(), Lit(kExit));
+    }
+    for (int key : c.keys) host::QueueKey(key);
     RunMessageLoop();
     const auto& started = host::StartedPrograms();
     switch (c.outcome) {
+      case Outcome::FocusShown:
+        EXPECT_EQ(Images(), Lit(kPlay));
+        EXPECT_TRUE(started.empty());
+        EXPECT_FALSE(host::QuitPosted());
+        // The screen reader hears of Play again, which has had the focus all along.
+        EXPECT_EQ(host::FocusEvents().back(), platform::DialogItem(panel, kPlay));
+        EXPECT_GE(host::FocusEvents().size(), 2u);
+        break;
       case Outcome::GameStarted:
         ASSERT_EQ(started.size(), 1u);
         EXPECT_EQ(started[0].file, L"C:\\Games\\Q4\\Quorvex4.exe");
@@ -161,6 +182,43 @@ TEST_F(PanelKeys, EnterAndSpacePressTheFocusedButtonAndEscIsExit) {
   }
 }
 
+// A key held down acts once, when it comes back up, and its repeats do nothing; a key
+// whose press closed a window never acts on the window below: Esc held in the dialog
+// closes the dialog alone, Enter held on its OK writes once and opens nothing again, and
+// Enter held on Options opens the dialog once, writing nothing.
+TEST_F(PanelKeys, AHeldKeyActsOnceAndNeverOnTheWindowBelow) {
+  const std::wstring prefs = L"C:\\Users\\player\\Documents\\My Games\\Quorvex4\\Quorvex4Prefs.ini";
+  host::WriteFile(prefs, "[Display]\r\niSize W=1920\r\niSize H=1080\r\nbFull Screen=1\r\n");
+  CurrentIniPath = prefs;
+  Create();
+  const std::string before = *host::ReadFile(prefs);
+  host::QueueKey(platform::kKeyTab);
+  host::QueueHeldKey(platform::kKeyReturn, 12);
+  RunMessageLoop();
+  ASSERT_TRUE(OptionsDialogLive);
+  EXPECT_EQ(host::TopLevelWindows().size(), 2u) << "the panel and one dialog";
+  EXPECT_EQ(*host::ReadFile(prefs), before);
+
+  host::QueueHeldKey(platform::kKeyEscape, 12);
+  RunMessageLoop();
+  EXPECT_FALSE(OptionsDialogLive);
+  EXPECT_FALSE(host::QuitPosted());
+  EXPECT_EQ(*host::ReadFile(prefs), before);
+  EXPECT_EQ(host::FocusedWindow(), platform::DialogItem(panel, kOptions)) << "the focus back on Options";
+  EXPECT_EQ(Images(), Lit(kOptions));
+
+  // The dialog again, by the space bar; Enter held in it is OK.
+  Press(platform::kKeySpace);
+  ASSERT_TRUE(OptionsDialogLive);
+  host::QueueHeldKey(platform::kKeyReturn, 12);
+  RunMessageLoop();
+  EXPECT_FALSE(OptionsDialogLive);
+  EXPECT_FALSE(OptionsDialogOpen);
+  EXPECT_NE(*host::ReadFile(prefs), before) << "OK wrote the settings";
+  EXPECT_FALSE(host::QuitPosted());
+  EXPECT_TRUE(host::StartedPrograms().empty());
+}
+
 // While the Options dialog is open the panel takes no key, as it takes no click.
 TEST_F(PanelKeys, WhileOptionsIsOpenThePanelLeavesItsKeys) {
   Create();
@@ -168,7 +226,8 @@ TEST_F(PanelKeys, WhileOptionsIsOpenThePanelLeavesItsKeys) {
   Press(platform::kKeyReturn);
   ASSERT_TRUE(OptionsDialogOpen);
   for (int key : {platform::kKeyEscape, platform::kKeyReturn, platform::kKeyTab})
-    EXPECT_FALSE(PanelKeyDown(key, false));
+    for (platform::KeyPhase phase : {platform::KeyPhase::Press, platform::KeyPhase::Release})
+      EXPECT_FALSE(PanelKeyStroke(key, phase, false));
   EXPECT_FALSE(host::QuitPosted());
   EXPECT_TRUE(host::StartedPrograms().empty());
 }
@@ -232,20 +291,27 @@ class OptionsByKeys : public OptionsTest {
 };
 
 // The focus starts on the first list that is enabled (the aspect list only in a
-// window) and Tab walks the lists, the preset group at Low, the check boxes that are
-// enabled, OK and Cancel, and round.
+// window) and Tab walks the lists, every push button, the check boxes that are enabled,
+// OK and Cancel, and round.
 TEST_F(OptionsByKeys, FocusStartsOnTheFirstListAndTabWalksTheDialog) {
+  const std::vector<int> buttons = {kLowButtonId, kMediumButtonId, kHighButtonId, kUltraButtonId,
+                                    kDefaultButtonId, kAdvancedButtonId};
+  const auto walk = [&buttons](std::vector<int> lists, std::vector<int> after) {
+    lists.insert(lists.end(), buttons.begin(), buttons.end());
+    lists.insert(lists.end(), after.begin(), after.end());
+    return lists;
+  };
   const struct {
     bool fullScreen;
     int first;
     std::vector<int> walk;
   } cases[] = {
       {true, kResolutionListId,
-       {kAntiAliasingListId, kAnisotropyListId, kLowButtonId, kWindowedBoxId, kOptionsOkId,
-        kOptionsCancelId, kResolutionListId}},
+       walk({kAntiAliasingListId, kAnisotropyListId},
+            {kWindowedBoxId, kOptionsOkId, kOptionsCancelId, kResolutionListId})},
       {false, kAspectListId,
-       {kResolutionListId, kAntiAliasingListId, kAnisotropyListId, kLowButtonId, kWindowedBoxId,
-        kBorderlessBoxId, kOptionsOkId, kOptionsCancelId, kAspectListId}},
+       walk({kResolutionListId, kAntiAliasingListId, kAnisotropyListId},
+            {kWindowedBoxId, kBorderlessBoxId, kOptionsOkId, kOptionsCancelId, kAspectListId})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fullScreen);
@@ -259,7 +325,7 @@ TEST_F(OptionsByKeys, FocusStartsOnTheFirstListAndTabWalksTheDialog) {
   }
 }
 
-// Low, the presets, Reset and Advanced are one tab stop; the arrows walk them and round,
+// Low, the presets, Reset and Advanced are one group; the arrows walk them and round,
 // pressing nothing.
 TEST_F(OptionsByKeys, ThePresetButtonsAreOneGroupTheArrowsWalk) {
   Store({});
@@ -330,7 +396,7 @@ TEST_F(OptionsByKeys, ButtonsCheckBoxesAndListsTakeTheirKeys) {
   EXPECT_EQ(IniKeys(*host::ReadFile(CurrentIniPath)).at("display/uishadowfilter"), "2");
   EXPECT_TRUE(DialogAlive());
 
-  Press(platform::kKeyTab);
+  for (int i = 0; i < 5; ++i) Press(platform::kKeyTab);  // High, Ultra, Reset, Advanced, Windowed
   ASSERT_EQ(Focused(), kWindowedBoxId);
   Press(platform::kKeySpace);
   EXPECT_TRUE(Checked(kWindowedBoxId));
@@ -352,9 +418,10 @@ TEST_F(OptionsByKeys, ButtonsCheckBoxesAndListsTakeTheirKeys) {
 
 // --- the advanced sheet ------------------------------------------------------------------
 
-// From the Options dialog by keys: Advanced, Ctrl+Tab to the second page, a slider to
-// its end; Esc (and Enter, the sheet's OK) closes only the sheet, writing nothing, and
-// the focus goes back to Advanced.
+// From the Options dialog by keys: Advanced, Ctrl+Tab to the second page (the tabs take
+// the focus from the page that went), a slider to its end; Esc (and Enter, the sheet's
+// OK), held down, closes only the sheet, writing nothing, and the focus goes back to
+// Advanced.
 TEST_F(OptionsByKeys, TheSheetByKeysClosesAloneOnEscOrEnter) {
   for (int key : {platform::kKeyEscape, platform::kKeyReturn}) {
     SCOPED_TRACE(key);
@@ -373,17 +440,81 @@ TEST_F(OptionsByKeys, TheSheetByKeysClosesAloneOnEscOrEnter) {
     Press(platform::kKeyTab, kControl);
     EXPECT_TRUE(platform::IsWindowShown(platform::SheetPageWindow(AdvancedSheet, 1)));
     EXPECT_FALSE(platform::IsWindowShown(platform::SheetPageWindow(AdvancedSheet, 0)));
+    EXPECT_TRUE(platform::IsWindowShown(host::FocusedWindow()));
+    EXPECT_EQ(platform::ParentWindow(host::FocusedWindow()), AdvancedSheet) << "the tabs";
     Press(platform::kKeyTab);
     ASSERT_EQ(Focused(), IDC_SHEET_OBJECT_FADE);
     Press(0x23);  // End
     EXPECT_EQ(platform::SliderPosition(AdvancedSheetControls.objectFade), 155);
     EXPECT_FLOAT_EQ(AdvancedSettings.objectFade, 15.5f);
-    Press(key);
+    host::QueueHeldKey(key, 8);
+    RunMessageLoop();
     EXPECT_FALSE(AdvancedSheetOpen);
     EXPECT_TRUE(DialogAlive());
     EXPECT_TRUE(OptionsDialogLive);
     EXPECT_EQ(Focused(), kAdvancedButtonId);
     EXPECT_EQ(*host::ReadFile(CurrentIniPath), before);
+  }
+}
+
+// The Detail page reads top to bottom, the lists' column and then the check boxes', and
+// Tab walks it so (the weapon debris list on an NVIDIA card), then OK and the tabs.
+TEST_F(OptionsByKeys, TheDetailPageTabsInItsReadingOrder) {
+  RegisterInstall(L"C:\\Games\\Q4\\");
+  host::Adapter().vendorId = 0x10DE;
+  Store({});
+  Open();
+  TabWalk(3);
+  Press(platform::kKeyLeft);
+  Press(platform::kKeySpace);
+  ASSERT_TRUE(AdvancedSheetOpen);
+  ASSERT_EQ(Focused(), IDC_SHEET_TEXTURE);
+  EXPECT_EQ(TabWalk(15),
+            (std::vector<int>{IDC_SHEET_SHADOW_QUALITY, IDC_SHEET_SHADOW_DISTANCE, IDC_SHEET_DECALS,
+                              IDC_SHEET_LIGHTING, IDC_SHEET_GODRAYS, IDC_SHEET_DEPTH_OF_FIELD,
+                              IDC_SHEET_OCCLUSION, IDC_SHEET_DEBRIS, IDC_SHEET_REFLECTIONS,
+                              IDC_SHEET_WETNESS, IDC_SHEET_RAIN_OCCLUSION, IDC_SHEET_MOTION_BLUR,
+                              IDC_SHEET_LENS_FLARE, platform::kSheetOk, 0x3020}));
+  // Ctrl+Page Down turns the page as Ctrl+Tab does, and the tabs keep the focus.
+  Press(0x22, kControl);
+  EXPECT_TRUE(platform::IsWindowShown(platform::SheetPageWindow(AdvancedSheet, 1)));
+  EXPECT_EQ(Focused(), 0x3020);
+}
+
+// Alt and a letter reach their controls in the player's language: a label's list, a check
+// box ticked, a button pressed, on the dialog and on the sheet's pages; the Russian
+// letters come from a Russian keyboard (Р is the key of H, О of J, Д of L, Т of N, Е of T).
+TEST_F(OptionsByKeys, AltAndALetterReachTheirControlsInEnglishAndRussian) {
+  struct Keys {
+    int block;
+    wchar_t resolution, windowed, advanced, texture, shadowQuality;
+    int resolutionKey, windowedKey, advancedKey, textureKey, shadowQualityKey;
+  };
+  const Keys languages[] = {{0, L'r', L'w', L'd', L't', L's', 'R', 'W', 'D', 'T', 'S'},
+                            {8, L'р', L'о', L'д', L'т', L'е', 'H', 'J', 'L', 'N', 'T'}};
+  for (const Keys& k : languages) {
+    SCOPED_TRACE(k.block);
+    SetUp();
+    RegisterInstall(L"C:\\Games\\Q4\\");
+    for (const auto& [number, text] : BlockTexts(k.block))
+      host::SetStringResource(static_cast<unsigned>(10000 + 1000 * k.block + number), text);
+    LanguageIndex = k.block;
+    Store({1920, 1080, true});
+    Open();
+    ASSERT_EQ(Focused(), kResolutionListId);
+    Press(k.windowedKey, host::kAlt, k.windowed);
+    EXPECT_EQ(Focused(), kWindowedBoxId);
+    EXPECT_TRUE(Checked(kWindowedBoxId));
+    EXPECT_FALSE(DisplaySettings.fullScreen);
+    Press(k.resolutionKey, host::kAlt, k.resolution);
+    EXPECT_EQ(Focused(), kResolutionListId);
+    Press(k.advancedKey, host::kAlt, k.advanced);
+    ASSERT_TRUE(AdvancedSheetOpen);
+    Press(k.shadowQualityKey, host::kAlt, k.shadowQuality);
+    EXPECT_EQ(Focused(), IDC_SHEET_SHADOW_QUALITY);
+    Press(k.textureKey, host::kAlt, k.texture);
+    EXPECT_EQ(Focused(), IDC_SHEET_TEXTURE);
+    EXPECT_TRUE(host::ShownMessages().empty());
   }
 }
 

@@ -154,6 +154,33 @@ TEST_F(StartupBoxes, OptionsDuringTheUnrecognisedCardsBoxShowsTheDetection) {
   EXPECT_EQ(host::Direct3DObjectsLive(), 0);
 }
 
+// The box's own loop runs the launcher's dialog step: Options opened while the second box
+// is up takes Tab and Esc, and the box, which still waits for its OK, stays above it.
+TEST_F(StartupBoxes, OptionsDuringTheUnrecognisedCardsBoxTakesItsKeysBelowTheBox) {
+  std::vector<int> focused;
+  std::vector<bool> boxCovered;
+  const auto look = [&] {
+    focused.push_back(platform::ControlId(host::FocusedWindow()));
+    boxCovered.push_back(host::ShownMessages().back().covered);
+  };
+  host::OnNextMessageBox([&] {
+    host::OnNextMessageBox([&] {
+      host::QueueLeftButtonDown(kOptionsX, kOptionsY);
+      host::QueueAction(look);
+      host::QueueKey(platform::kKeyTab);
+      host::QueueAction(look);
+      host::QueueKey(platform::kKeyEscape);
+      host::QueueAction([] { EXPECT_FALSE(OptionsDialogLive) << "Esc closed it in the box"; });
+    });
+  });
+  EXPECT_EQ(Start(), -1);
+  ASSERT_EQ(host::ShownMessages().size(), 2u);
+  EXPECT_EQ(focused, (std::vector<int>{kResolutionListId, kAntiAliasingListId}));
+  EXPECT_EQ(boxCovered, (std::vector<bool>{false, false}));
+  EXPECT_FALSE(OptionsDialogLive);
+  EXPECT_FALSE(host::QuitPosted());
+}
+
 // A read-only preferences INI can never record the card: no detection, no box, and a
 // save in the Options dialog is told that it failed instead of claimed.
 TEST_F(StartupBoxes, AReadOnlyPreferencesFileIsNotDetectedAndNoSaveIsClaimed) {

@@ -81,9 +81,26 @@ void SetSteamLanguage(const std::optional<std::string>& language) {
 
 void ClickButton(platform::WindowHandle button) { host::ClickControl(button); }
 void QueueKey(int key, unsigned modifiers) { host::QueueKey(key, modifiers); }
+void QueueHeldKey(int key, int repeats) { host::QueueHeldKey(key, repeats); }
+void QueueLetter(wchar_t letter, unsigned modifiers) { host::QueueKey(0, modifiers, letter); }
 platform::WindowHandle FocusedWindow() { return host::FocusedWindow(); }
+
+std::vector<platform::WindowHandle> TakeFocusEvents() {
+  static std::size_t taken = 0;
+  const std::vector<platform::WindowHandle> all = host::FocusEvents();
+  if (taken > all.size()) taken = 0;  // the stand-in was reset
+  std::vector<platform::WindowHandle> since(all.begin() + static_cast<std::ptrdiff_t>(taken), all.end());
+  taken = all.size();
+  return since;
+}
+
 std::wstring AccessibleName(platform::WindowHandle window) { return host::AccessibleName(window); }
 int AccessibleRole(platform::WindowHandle window) { return host::AccessibleRole(window); }
+unsigned AccessibleState(platform::WindowHandle window) { return host::AccessibleState(window); }
+std::wstring AccessibleValue(platform::WindowHandle window) { return host::AccessibleValue(window); }
+std::wstring AccessibleShortcut(platform::WindowHandle window) {
+  return host::AccessibleShortcut(window);
+}
 
 // The box answers once nothing is queued: the player closes it after looking.
 void WhileNextMessageBoxIsUp(std::function<void()> whileUp) {

@@ -226,20 +226,75 @@ void ClickButton(platform::WindowHandle button) {
   SendMessageW(static_cast<HWND>(button), BM_CLICK, 0, 0);
 }
 
-void QueueKey(int key, unsigned modifiers) {
-  // The dialog manager reads Shift and Ctrl from the thread's key state.
+namespace {
+void HoldModifiers(unsigned modifiers) {
+  // The dialog manager reads Shift, Ctrl and Alt from the thread's key state.
   BYTE state[256];
   GetKeyboardState(state);
-  const BYTE shift = (modifiers & 1) ? 0x80 : 0, control = (modifiers & 2) ? 0x80 : 0;
+  const BYTE shift = (modifiers & 1) ? 0x80 : 0, control = (modifiers & 2) ? 0x80 : 0,
+             alt = (modifiers & 4) ? 0x80 : 0;
   state[VK_SHIFT] = state[VK_LSHIFT] = shift;
   state[VK_CONTROL] = state[VK_LCONTROL] = control;
+  state[VK_MENU] = state[VK_LMENU] = alt;
   SetKeyboardState(state);
+}
+}  // namespace
+
+void QueueKey(int key, unsigned modifiers) {
+  HoldModifiers(modifiers);
+  const HWND focus = GetFocus();
+  // With Alt the key is a system key, with Alt's context bit.
+  const bool alt = (modifiers & 4) != 0;
+  const LPARAM context = alt ? 0x20000000 : 0;
+  PostMessageW(focus, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(key), 1 | context);
+  PostMessageW(focus, alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(key),
+               static_cast<LPARAM>(0xC0000001u) | context);
+}
+
+void QueueLetter(wchar_t letter, unsigned modifiers) {
+  HoldModifiers(modifiers);
+  const bool alt = (modifiers & 4) != 0;
+  PostMessageW(GetFocus(), alt ? WM_SYSCHAR : WM_CHAR, letter, alt ? 0x20000001 : 1);
+}
+
+void QueueHeldKey(int key, int repeats) {
+  HoldModifiers(0);
   const HWND focus = GetFocus();
   PostMessageW(focus, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+  for (int i = 0; i < repeats; ++i)
+    PostMessageW(focus, WM_KEYDOWN, static_cast<WPARAM>(key), static_cast<LPARAM>(0x40000001u));
   PostMessageW(focus, WM_KEYUP, static_cast<WPARAM>(key), static_cast<LPARAM>(0xC0000001u));
 }
 
-platform::WindowHandle FocusedWindow() { return GetFocus(); }
+platform::WindowHandle FocusedWindow() {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetCurrentThreadId(), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+namespace {
+std::vector<platform::WindowHandle> FocusEvents;
+
+void CALLBACK OnFocusEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
+                           DWORD) {
+  if (event == EVENT_OBJECT_FOCUS && object == OBJID_CLIENT && child == CHILDID_SELF)
+    FocusEvents.push_back(window);
+}
+}  // namespace
+
+std::vector<platform::WindowHandle> TakeFocusEvents() {
+  static const HWINEVENTHOOK hook =
+      SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, OnFocusEvent,
+                      GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+  (void)hook;
+  // Events from outside the hook's context come with the thread's next look at its queue.
+  MSG msg;
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  std::vector<platform::WindowHandle> taken;
+  taken.swap(FocusEvents);
+  return taken;
+}
 
 namespace {
 // The window's own accessible object, as a screen reader asks for it.
@@ -282,6 +337,52 @@ int AccessibleRole(platform::WindowHandle window) {
   VariantClear(&role);
   object->Release();
   return found;
+}
+
+namespace {
+VARIANT Self() {
+  VARIANT self = {};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  return self;
+}
+
+// A text the accessible object gives for the window itself, through one of its getters.
+template <typename Getter>
+std::wstring AccessibleText(platform::WindowHandle window, Getter get) {
+  IAccessible* object = AccessibleOf(window);
+  if (!object) return L"";
+  BSTR value = nullptr;
+  std::wstring text;
+  if (SUCCEEDED(get(object, Self(), &value)) && value) {
+    text.assign(value, SysStringLen(value));
+    SysFreeString(value);
+  }
+  object->Release();
+  return text;
+}
+}  // namespace
+
+unsigned AccessibleState(platform::WindowHandle window) {
+  IAccessible* object = AccessibleOf(window);
+  if (!object) return 0;
+  VARIANT state = {};
+  unsigned found = 0;
+  if (SUCCEEDED(object->get_accState(Self(), &state)) && state.vt == VT_I4)
+    found = static_cast<unsigned>(state.lVal);
+  VariantClear(&state);
+  object->Release();
+  return found;
+}
+
+std::wstring AccessibleValue(platform::WindowHandle window) {
+  return AccessibleText(window, [](IAccessible* o, VARIANT v, BSTR* out) { return o->get_accValue(v, out); });
+}
+
+std::wstring AccessibleShortcut(platform::WindowHandle window) {
+  return AccessibleText(window, [](IAccessible* o, VARIANT v, BSTR* out) {
+    return o->get_accKeyboardShortcut(v, out);
+  });
 }
 
 void UseMachineGraphics() {}
