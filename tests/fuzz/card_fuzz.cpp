@@ -13,38 +13,16 @@
 #include "display/recognition.h"
 #include "platform/host/control.h"
 #include "platform/ui.h"
+#include "tests/card_rows.h"
 #include "tests/fuzz/fuzz_launcher.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-// The recognition tables as the game's makers gave them.
-struct Known {
-  const wchar_t* name;
-  const wchar_t* id;
-  PresetTier tier;
-};
-const Known kKnown[] = {{L"NVIDIA GeForce GTX TITAN X", L"17C2", 5}, {L"NVIDIA GeForce GTX 980", L"13C0", 5},
-                        {nullptr, L"13C2", 5}, {nullptr, L"1401", 5}, {nullptr, L"6658", 5},
-                        {nullptr, L"6810", 5}, {nullptr, L"6798", 3}};
-struct Family {
-  const wchar_t* text;
-  PresetTier tier;
-};
-const Family kFamilies[] = {
-    {L"GTX TITAN X", 5}, {L"GTX 980", 5}, {L"GTX 970", 5}, {L"GTX 960", 5}, {L"GTX 950", 5},
-    {L"GTX 880", 5}, {L"GTX 870", 5}, {L"GTX 860", 3}, {L"GTX 850", 3}, {L"GTX 780", 3},
-    {L"GTX 770", 3}, {L"GTX 760", 3}, {L"GTX 690", 3}, {L"GTX 680", 3}, {L"GTX 670", 3},
-    {L"GTX 660", 2}, {L"GTX 650", 2}, {L"GT 620", 2}, {L"GTX 580", 2}, {L"GTX 570", 2},
-    {L"GTX 560", 2}, {L"GTX 550", 2}, {L"R9 Fury X", 5}, {L"R9 Fury", 5}, {L"R9 390", 5},
-    {L"R9 380", 5}, {L"R9 300", 5}, {L"R9 200", 5}, {L"R7 300", 3}, {L"R7 200", 2},
-    {L"Radeon HD 7900", 2}, {L"Radeon HD 7800", 2}, {L"Radeon HD 7700", 2},
-    {L"Radeon HD 7600", 2}, {L"Intel HD", 1}, {L"Intel(R) HD", 1}};
-
 PresetTier Expected(const std::wstring& name, const std::wstring& digits) {
-  for (const Known& row : kKnown)
-    if ((row.name && name == row.name) || digits == row.id) return row.tier;
-  for (const Family& row : kFamilies)
+  for (const KnownCardRow& row : kKnownCardRows)
+    if ((row.name && name == row.name) || digits == row.deviceId) return row.tier;
+  for (const CardFamilyRow& row : kCardFamilyRows)
     if (name.find(row.text) != std::wstring::npos) return row.tier;
   return 50;
 }
@@ -57,11 +35,12 @@ std::wstring TextFrom(const std::string& bytes) { return fuzz::TextFrom(bytes, k
 std::wstring MakeName(FuzzedDataProvider& input) {
   switch (input.ConsumeIntegralInRange(0, 3)) {
     case 0: {
-      const Known& row = kKnown[input.ConsumeIntegralInRange(0, 1)];
+      const KnownCardRow& row = kKnownCardRows[input.ConsumeIntegralInRange(0, 1)];
       return row.name;
     }
     case 1: {
-      const Family& row = kFamilies[input.ConsumeIntegralInRange<std::size_t>(0, std::size(kFamilies) - 1)];
+      const CardFamilyRow& row =
+          kCardFamilyRows[input.ConsumeIntegralInRange<std::size_t>(0, std::size(kCardFamilyRows) - 1)];
       return TextFrom(input.ConsumeRandomLengthString(20)) + row.text +
              TextFrom(input.ConsumeRandomLengthString(20));
     }
@@ -73,7 +52,7 @@ std::wstring MakeName(FuzzedDataProvider& input) {
 std::wstring MakeId(FuzzedDataProvider& input) {
   if (input.ConsumeIntegralInRange(0, 3) == 0) return TextFrom(input.ConsumeRandomLengthString(30));
   std::wstring digits = input.ConsumeBool()
-                            ? kKnown[input.ConsumeIntegralInRange(0, 6)].id
+                            ? kKnownCardRows[input.ConsumeIntegralInRange(0, 6)].deviceId
                             : TextFrom(input.ConsumeBytesAsString(4));
   return L"PCI\\VEN_" + TextFrom(input.ConsumeBytesAsString(4)) + L"&DEV_" + digits +
          TextFrom(input.ConsumeRandomLengthString(40));

@@ -6,6 +6,7 @@
 
 #include "platform/ui.h"
 #include "platform/windows_ui.h"
+#include "tests/card_rows.h"
 #include "tests/unit/fixture.h"
 
 namespace {
@@ -48,14 +49,7 @@ TEST(MatchGraphicsCard, FirstMatchingRowWinsKnownCardsBeforeFamilies) {
 // and the earlier of two family rows of different tiers in one name, whichever comes
 // first in the name.
 TEST(MatchGraphicsCard, EveryRowOfBothTablesGivesItsTier) {
-  const struct {
-    const wchar_t* name;  // none: a row of the id alone
-    const wchar_t* deviceId;
-    PresetTier tier;
-  } known[] = {{L"NVIDIA GeForce GTX TITAN X", L"17C2", 5}, {L"NVIDIA GeForce GTX 980", L"13C0", 5},
-               {nullptr, L"13C2", 5}, {nullptr, L"1401", 5}, {nullptr, L"6658", 5},
-               {nullptr, L"6810", 5}, {nullptr, L"6798", 3}};
-  for (const auto& row : known) {
+  for (const KnownCardRow& row : kKnownCardRows) {
     const std::wstring id = row.deviceId;
     SCOPED_TRACE(std::string(id.begin(), id.end()));
     EXPECT_EQ(MatchGraphicsCard(L"Quorvex Test Card", row.deviceId), row.tier);
@@ -63,19 +57,7 @@ TEST(MatchGraphicsCard, EveryRowOfBothTablesGivesItsTier) {
       EXPECT_EQ(MatchGraphicsCard(row.name, L"0000"), row.tier);
     }
   }
-  const struct {
-    const wchar_t* text;
-    PresetTier tier;
-  } families[] = {
-      {L"GTX TITAN X", 5}, {L"GTX 980", 5}, {L"GTX 970", 5}, {L"GTX 960", 5}, {L"GTX 950", 5},
-      {L"GTX 880", 5},     {L"GTX 870", 5}, {L"GTX 860", 3}, {L"GTX 850", 3}, {L"GTX 780", 3},
-      {L"GTX 770", 3},     {L"GTX 760", 3}, {L"GTX 690", 3}, {L"GTX 680", 3}, {L"GTX 670", 3},
-      {L"GTX 660", 2},     {L"GTX 650", 2}, {L"GT 620", 2},  {L"GTX 580", 2}, {L"GTX 570", 2},
-      {L"GTX 560", 2},     {L"GTX 550", 2}, {L"R9 Fury X", 5}, {L"R9 Fury", 5}, {L"R9 390", 5},
-      {L"R9 380", 5},      {L"R9 300", 5},  {L"R9 200", 5},  {L"R7 300", 3},  {L"R7 200", 2},
-      {L"Radeon HD 7900", 2}, {L"Radeon HD 7800", 2}, {L"Radeon HD 7700", 2},
-      {L"Radeon HD 7600", 2}, {L"Intel HD", 1}, {L"Intel(R) HD", 1},
-  };
+  const auto& families = kCardFamilyRows;
   for (std::size_t i = 0; i < std::size(families); ++i) {
     const std::wstring text = families[i].text;
     SCOPED_TRACE(std::string(text.begin(), text.end()));
