@@ -29,14 +29,21 @@ def resource_sizes(data):
             return struct.unpack_from("<I", data, raw + target + 4)[0]
         return sum(size_under(t) for _, t in entries(target & 0x7FFFFFFF))
 
-    return {ident: size_under(target) for ident, target in entries(0)}
+    def name_of(ident):
+        if not ident & 0x80000000:
+            return TYPES.get(ident, f"type {ident}")
+        # A named type (the 2x pictures' "PNG"): its length, then its UTF-16 letters.
+        at = raw + (ident & 0x7FFFFFFF)
+        length = struct.unpack_from("<H", data, at)[0]
+        return data[at + 2:at + 2 + 2 * length].decode("utf-16-le") + " pictures"
+
+    return {name_of(ident): size_under(target) for ident, target in entries(0)}
 
 
 def main(path):
     data = open(path, "rb").read()
     print(f"{path}: {len(data)} bytes")
-    for ident, size in sorted(resource_sizes(data).items(), key=lambda item: -item[1]):
-        name = TYPES.get(ident, f"type {ident}")
+    for name, size in sorted(resource_sizes(data).items(), key=lambda item: -item[1]):
         print(f"  {name}: {size} bytes, {100 * size / len(data):.1f} %")
 
 
